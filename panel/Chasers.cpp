@@ -1,0 +1,81 @@
+#include "Handlers.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace panel {
+
+namespace {
+
+using namespace names;
+
+// The counters are decimal text. Text that does not start with a number reads
+// as 0, as a leading number is all that is taken from it.
+double numberOf(std::string_view text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The shortest text that reads back as the same number: whole numbers carry
+// no decimal point ("1", not "1.0").
+std::string textOf(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::int16_t toInt16(double value) {
+    return static_cast<std::int16_t>(std::lround(value));
+}
+
+using PairProcedure = void (*)(Panel&, std::int16_t);
+
+// One step of a chaser: light the next pair outwards, darken the pair the
+// previous step lit, and advance the counter; after the outermost pair the
+// counter resets and the centre pair lights again.
+void chaserTick(Panel& panel, ElementId counter, PairProcedure pairOn, PairProcedure pairOff) {
+    double n = numberOf(panel.text(counter));
+    if (n > 3) {
+        n = 0;
+        panel.setText(counter, textOf(0));
+    }
+    pairOn(panel, toInt16(n + 1));
+    pairOff(panel, n == 0 ? std::int16_t{4} : toInt16(n));
+    // Read afresh: after a reset the field holds "0", so the step makes it "1".
+    panel.setText(counter, textOf(numberOf(panel.text(counter)) + 1));
+}
+
+} // namespace
+
+void MidPairOn(Panel& panel, std::int16_t k) {
+    panel.setFill(MidLED(k), colours::green);
+    panel.setFill(MidLED(k + 4), colours::green);
+}
+
+void MidPairOff(Panel& panel, std::int16_t k) {
+    panel.setFill(MidLED(k), colours::midGrey);
+    panel.setFill(MidLED(k + 4), colours::midGrey);
+}
+
+void GndPairOn(Panel& panel, std::int16_t k) {
+    panel.show(GndLED(k));
+    panel.show(GndLED(k + 4));
+}
+
+void GndPairOff(Panel& panel, std::int16_t k) {
+    panel.hide(GndLED(k));
+    panel.hide(GndLED(k + 4));
+}
+
+void middleRowTick(Panel& panel) {
+    chaserTick(panel, txt1, MidPairOn, MidPairOff);
+}
+
+void bottomRowTick(Panel& panel) {
+    chaserTick(panel, txt2, GndPairOn, GndPairOff);
+}
+
+} // namespace panel

@@ -1,0 +1,238 @@
+#pragma once
+
+#include "Colour.h"
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <string_view>
+
+namespace panel {
+
+enum class Kind { Timer, TextField, PushButton, Shape, Label, Picture };
+enum class Form { None, Rectangle, Circle };
+
+// 1440 twips make an inch; at 96 dots per inch a pixel is 15 twips.
+inline constexpr int twipsPerPixel = 15;
+
+// Left, top, width and height in twips from the client area's top-left corner.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+// A twip length in whole pixels, rounded to the nearest (325 twips -> 22).
+constexpr int twipsToPixels(int twips) {
+    return (twips + twipsPerPixel / 2) / twipsPerPixel;
+}
+
+constexpr Rect toPixels(const Rect& twips) {
+    return {twipsToPixels(twips.left), twipsToPixels(twips.top), twipsToPixels(twips.width),
+            twipsToPixels(twips.height)};
+}
+
+// One fixed element of the window with its initial properties.
+struct Element {
+    std::string_view name;
+    int index = 0; // 1 to 8 for members of GndLED and MidLED, 0 otherwise
+    Kind kind = Kind::Shape;
+    Form form = Form::None;
+    Rect box;      // twips; empty for timers
+    Colour colour; // fill of a shape, background of a button
+    bool hasColour = false;
+    std::string_view caption; // push buttons ("&" marks the access key) and labels
+    int periodMs = 0;         // timers
+    bool initiallyVisible = false;
+    bool isDefaultButton = false;
+    std::string_view initialText; // text fields
+};
+
+namespace detail {
+enum Visibility : bool { Hidden = false, Visible = true };
+
+constexpr Element timer(std::string_view name, int periodMs) {
+    Element e;
+    e.name = name;
+    e.kind = Kind::Timer;
+    e.periodMs = periodMs;
+    return e;
+}
+constexpr Element textField(std::string_view name, Rect box) {
+    Element e;
+    e.name = name;
+    e.kind = Kind::TextField;
+    e.box = box;
+    e.initialText = "0";
+    return e;
+}
+constexpr Element button(std::string_view name, std::string_view caption, Rect box,
+                         bool isDefault) {
+    Element e;
+    e.name = name;
+    e.kind = Kind::PushButton;
+    e.box = box;
+    e.caption = caption;
+    e.initiallyVisible = true;
+    e.isDefaultButton = isDefault;
+    return e;
+}
+constexpr Element button(std::string_view name, std::string_view caption, Rect box,
+                         Colour background) {
+    Element e = button(name, caption, box, false);
+    e.colour = background;
+    e.hasColour = true;
+    return e;
+}
+constexpr Element shape(std::string_view name, int index, Form form, Rect box, Colour fill,
+                        Visibility visibility) {
+    Element e;
+    e.name = name;
+    e.index = index;
+    e.kind = Kind::Shape;
+    e.form = form;
+    e.box = box;
+    e.colour = fill;
+    e.hasColour = true;
+    e.initiallyVisible = visibility;
+    return e;
+}
+constexpr Element shape(std::string_view name, Form form, Rect box, Colour fill,
+                        Visibility visibility) {
+    return shape(name, 0, form, box, fill, visibility);
+}
+constexpr Element label(std::string_view name, std::string_view caption, Rect box) {
+    Element e;
+    e.name = name;
+    e.kind = Kind::Label;
+    e.box = box;
+    e.caption = caption;
+    e.initiallyVisible = true;
+    return e;
+}
+constexpr Element picture(std::string_view name, Rect box) {
+    Element e;
+    e.name = name;
+    e.kind = Kind::Picture;
+    e.box = box;
+    e.initiallyVisible = true;
+    return e;
+}
+} // namespace detail
+
+// Every element of the window, in drawing order, topmost first: each element
+// is drawn over every element after it.
+inline constexpr auto elements = [] {
+    using namespace detail;
+    using enum Form;
+    using namespace colours;
+    return std::array{
+        timer("FastTimer", 100),
+        timer("Timer2", 200),
+        textField("txt2", {3840, 600, 975, 285}),
+        timer("Timer1", 100),
+        button("Command2", "S&top", {3840, 1440, 1200, 325}, systemWindowBackground),
+        button("Command1", "&Start", {3840, 1020, 1200, 325}, true),
+        textField("txt1", {3840, 240, 975, 285}),
+        shape("Block2", Rectangle, {2595, 990, 405, 270}, darkGrey, Visible),
+        shape("Block1", Rectangle, {2520, 540, 330, 270}, darkGrey, Visible),
+        shape("L2", Circle, {2160, 630, 210, 210}, midGrey, Visible),
+        shape("L1", Circle, {2160, 480, 210, 210}, midGrey, Visible),
+        shape("Bar1", Rectangle, {795, 540, 645, 270}, midGrey, Visible),
+        shape("LED2", Circle, {1815, 570, 135, 135}, green, Hidden),
+        shape("LED1", Circle, {1590, 570, 135, 135}, green, Hidden),
+        shape("GndLED", 4, Circle, {780, 1515, 225, 255}, yellow, Hidden),
+        shape("GndLED", 3, Circle, {1065, 1515, 225, 255}, yellow, Hidden),
+        shape("GndLED", 2, Circle, {1335, 1515, 225, 255}, yellow, Hidden),
+        shape("GndLED", 8, Circle, {2760, 1515, 225, 255}, yellow, Hidden),
+        shape("GndLED", 7, Circle, {2475, 1515, 225, 255}, yellow, Hidden),
+        shape("GndLED", 6, Circle, {2190, 1515, 225, 255}, yellow, Hidden),
+        shape("GndLED", 5, Circle, {1905, 1515, 225, 255}, yellow, Hidden),
+        shape("GndLED", 1, Circle, {1620, 1515, 225, 255}, yellow, Hidden),
+        shape("Bar2", Rectangle, {780, 975, 1335, 270}, midGrey, Visible),
+        shape("MidLED", 4, Rectangle, {960, 840, 225, 90}, midGrey, Visible),
+        shape("MidLED", 8, Rectangle, {2640, 840, 225, 90}, midGrey, Visible),
+        shape("MidLED", 7, Rectangle, {2400, 840, 225, 90}, midGrey, Visible),
+        shape("MidLED", 6, Rectangle, {2160, 840, 225, 90}, midGrey, Visible),
+        shape("MidLED", 5, Rectangle, {1920, 840, 225, 90}, midGrey, Visible),
+        shape("MidLED", 1, Rectangle, {1680, 840, 225, 90}, midGrey, Visible),
+        shape("MidLED", 2, Rectangle, {1440, 840, 225, 90}, midGrey, Visible),
+        shape("MidLED", 3, Rectangle, {1200, 840, 225, 90}, midGrey, Visible),
+        label("Label3", "Timer2 = SLOW", {600, 3480, 1935, 255}),
+        label("Label2", "Timer1 = FAST", {600, 3240, 1935, 255}),
+        label("Label1", "Zentaphyl Mark X =  FRONT", {600, 2880, 3495, 255}),
+        picture("Image3", {120, 240, 3600, 1545}),
+    };
+}();
+
+inline constexpr std::size_t elementCount = elements.size();
+
+// An element's row in the table.
+struct ElementId {
+    std::size_t row = 0;
+
+    friend constexpr bool operator==(ElementId, ElementId) = default;
+};
+
+constexpr const Element& spec(ElementId id) {
+    return elements[id.row];
+}
+
+// Looks an element up by name (and index, for array members). Used in a
+// constant expression, a name that is not in the table fails to compile.
+constexpr ElementId element(std::string_view name, int index = 0) {
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        if (elements[row].name == name && elements[row].index == index) {
+            return {row};
+        }
+    }
+    throw "no such element";
+}
+
+// The members of a control array, addressed by their index 1 to 8.
+class ElementArray {
+  public:
+    static constexpr int size = 8;
+
+    constexpr explicit ElementArray(std::string_view name) {
+        for (int i = 1; i <= size; ++i) {
+            members_[static_cast<std::size_t>(i - 1)] = element(name, i);
+        }
+    }
+    constexpr ElementId operator()(int index) const {
+        assert(index >= 1 && index <= size);
+        return members_[static_cast<std::size_t>(index - 1)];
+    }
+
+  private:
+    std::array<ElementId, size> members_{};
+};
+
+namespace names {
+inline constexpr ElementId FastTimer = element("FastTimer");
+inline constexpr ElementId Timer1 = element("Timer1");
+inline constexpr ElementId Timer2 = element("Timer2");
+inline constexpr ElementId txt1 = element("txt1");
+inline constexpr ElementId txt2 = element("txt2");
+inline constexpr ElementId Command1 = element("Command1");
+inline constexpr ElementId Command2 = element("Command2");
+inline constexpr ElementId Block1 = element("Block1");
+inline constexpr ElementId Block2 = element("Block2");
+inline constexpr ElementId Bar1 = element("Bar1");
+inline constexpr ElementId Bar2 = element("Bar2");
+inline constexpr ElementId L1 = element("L1");
+inline constexpr ElementId L2 = element("L2");
+inline constexpr ElementId LED1 = element("LED1");
+inline constexpr ElementId LED2 = element("LED2");
+inline constexpr ElementId Image3 = element("Image3");
+inline constexpr ElementId Label1 = element("Label1");
+inline constexpr ElementId Label2 = element("Label2");
+inline constexpr ElementId Label3 = element("Label3");
+inline constexpr ElementArray MidLED{"MidLED"};
+inline constexpr ElementArray GndLED{"GndLED"};
+} // namespace names
+
+} // namespace panel

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and opens its window.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+bash tools/install-deps.sh
+cmake --preset default
+cmake --build --preset default
+if [ -x build/default/shell/ZentaphylFront ]; then
+    exec build/default/shell/ZentaphylFront
+fi
+echo "The panel logic is built and tested; the window does not exist yet."
