@@ -1,0 +1,70 @@
+#pragma once
+
+// What must hold of the panel after every event, whatever came before. The
+// checker knows only the outcome each event must have, never how the handlers
+// get there: it keeps the last click and which rows have ticked since, and
+// compares the panel against those.
+
+#include "panel/ElementTable.h"
+#include "panel/Events.h"
+#include "panel/Panel.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace reliability {
+
+// Everything the logic can change, in one comparable value.
+struct Snapshot {
+    struct Shape {
+        bool visible = false;
+        panel::Colour fill;
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+    std::array<Shape, panel::elementCount> shapes{};
+    std::array<bool, panel::elementCount> enabled{};
+    std::array<std::string, panel::elementCount> texts{};
+
+    static Snapshot of(const panel::Panel& p);
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+class InvariantChecker {
+  public:
+    InvariantChecker() = default;
+
+    // Checks the panel after `event` ran on it; `before` is the panel as it was
+    // before the event and `changes` what the panel reported for it. Returns
+    // the first violation found, or nothing.
+    std::optional<std::string> afterEvent(panel::Event event, const Snapshot& before,
+                                          const panel::Panel& after, const panel::Changes& changes);
+
+    // The panel as it must be before any event: the element table's look.
+    std::optional<std::string> initially(const panel::Panel& p) const;
+
+    // Whether the panel runs, by the last click alone.
+    bool running() const { return lastClick_ == panel::Event::Command1Click; }
+
+  private:
+    std::optional<std::string> checkCounters(const panel::Panel& p) const;
+    std::optional<std::string> checkRows(const panel::Panel& p) const;
+    std::optional<std::string> checkLookOfLastClick(const panel::Panel& p) const;
+    std::optional<std::string> checkBlinker(panel::Event event, const Snapshot& before,
+                                            const panel::Panel& after) const;
+    std::optional<std::string> checkReported(const Snapshot& before, const panel::Panel& after,
+                                             const panel::Changes& changes,
+                                             panel::Event event) const;
+    std::optional<std::string> checkOnlyOwnElements(panel::Event event, const Snapshot& before,
+                                                    const panel::Panel& after) const;
+
+    panel::Event lastClick_ = panel::Event::Command2Click; // idle, as after a Stop
+    bool middleTicked_ = false;                            // since the last Start
+    bool bottomTicked_ = false;
+};
+
+// A name for an element, with its index for array members: "MidLED(3)".
+std::string nameOf(panel::ElementId id);
+const char* nameOf(panel::Event event);
+
+} // namespace reliability
