@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# Builds the program, runs the Google Benchmarks of the logic and the drawing,
+# then measures the whole program under Xvfb side by side with the bare
+# reference window and prints a table of both with their ratio.
+#
+#   bench/run-benchmarks.sh [--skip-build] [--no-micro] [--runs N] [--seconds S]
+#
+#   --skip-build  use what is in build/default as it is
+#   --no-micro    skip the Google Benchmarks, measure the whole program only
+#   --runs N      start-up timing runs of each program (default 30)
+#   --seconds S   length of the idle and of the running measurement (default 10)
+#
+# What is measured, for the program and the reference alike:
+#   start-up   wall-clock time from just before launch until the window has
+#              been shown, painted and flushed to the display; the median of
+#              N runs, alternating the two programs. Taken with the paint
+#              probe builds (bench/probe), which report the moment and exit.
+#   peak RSS   maximum resident set size of the shipped binary over the whole
+#              idle and running measurement, from /usr/bin/time -v.
+#   CPU        CPU time gained by all threads of the shipped binary over S
+#              seconds idle and over S seconds running (after a click on
+#              Start): from /proc/<pid>/task/*/schedstat (nanoseconds) and
+#              utime+stime of /proc/<pid>/stat (clock ticks).
+#   repaints   paint events received by the window's widgets over the same
+#              two periods, counted by the paint probe build, with the area
+#              they covered, the largest single one and how many covered the
+#              whole window.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build/default
+
+skip_build=0 micro=1 runs=30 seconds=10 inside=0
+while [ $# -gt 0 ]; do
+    case $1 in
+    --skip-build) skip_build=1 ;;
+    --no-micro) micro=0 ;;
+    --runs) runs=$2; shift ;;
+    --seconds) seconds=$2; shift ;;
+    --inside-xvfb) inside=1 ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+app_title="Zentaphyl X - FRONT"
+ref_title="Reference window"
+app_exe=$build/shell/ZentaphylFront
+app_probe=$build/bench/ZentaphylFront_probe
+ref_exe=$build/bench/reference_window
+ref_probe=$build/bench/reference_window_probe
+closer=$build/tests/reliability/x11_close_window
+# Client-area point of the Start button (256, 68, 80 x 22).
+start_x=296 start_y=79
+
+if [ "$inside" -eq 0 ]; then
+    if [ "$skip_build" -eq 0 ]; then
+        bash "$root/tools/install-deps.sh"
+        (cd "$root" && cmake --preset default >/dev/null && cmake --build --preset default)
+    fi
+    if [ "$micro" -eq 1 ]; then
+        for b in logic_benchmark drawing_benchmark; do
+            if [ -x "$build/bench/$b" ]; then
+                echo "== $b =="
+                QT_QPA_PLATFORM=offscreen "$build/bench/$b"
+            fi
+        done
+    fi
+    echo "== whole program under Xvfb (${seconds} s idle, ${seconds} s running, ${runs} start-ups) =="
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+        bash "$0" --inside-xvfb --runs "$runs" --seconds "$seconds"
+fi
+
+# ---- inside Xvfb ----------------------------------------------------------
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+have_app=1
+for f in "$app_exe" "$app_probe"; do
+    [ -x "$f" ] || have_app=0
+done
+[ "$have_app" -eq 1 ] || echo "note: the program is not built; measuring the reference alone" >&2
+
+now_us() { echo "${EPOCHREALTIME/./}"; }
+
+# CPU time of every thread of a process, in nanoseconds.
+cpu_ns() {
+    local total=0 t
+    for t in /proc/"$1"/task/*/schedstat; do
+        read -r ns _ <"$t" || continue
+        total=$((total + ns))
+    done
+    echo "$total"
+}
+
+# utime + stime of a process, in clock ticks.
+cpu_ticks() {
+    local stat
+    stat=$(<"/proc/$1/stat")
+    stat=${stat##*) }
+    # shellcheck disable=SC2086
+    set -- $stat
+    echo $((${12} + ${13}))
+}
+
+window_of() {
+    timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+}
+
+click_start() {
+    xdotool mousemove --window "$1" "$start_x" "$start_y" click 1
+    xdotool mousemove 1200 1000
+}
+
+close_window() {
+    if [ -x "$closer" ]; then
+        "$closer" "$1" || kill "$2"
+    else
+        kill "$2"
+    fi
+}
+
+# Start-up time of a probe build, in microseconds.
+startup_us() {
+    local t0 t1
+    t0=$(now_us)
+    ZPROBE_EXIT_AFTER_PAINT=1 "$1" >/dev/null 2>"$tmp/startup.err" </dev/null
+    t1=$(awk '/^zprobe first-paint/ {print $3}' "$tmp/startup.err")
+    echo $((t1 - t0))
+}
+
+median() {
+    sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2)}'
+}
+
+# Idle and running CPU and peak memory of a shipped binary.
+# Prints: idle_ns idle_ticks run_ns run_ticks peak_kib
+measure_shipped() {
+    local exe=$1 title=$2 tpid pid wid c0 c1 c2 c3 k0 k1 k2 k3
+    /usr/bin/time -v -o "$tmp/time.txt" "$exe" >/dev/null 2>"$tmp/shipped.err" </dev/null &
+    tpid=$!
+    wid=$(window_of "$title")
+    pid=$(pgrep -P "$tpid" | head -n 1)
+    sleep 2
+    c0=$(cpu_ns "$pid") k0=$(cpu_ticks "$pid")
+    sleep "$seconds"
+    c1=$(cpu_ns "$pid") k1=$(cpu_ticks "$pid")
+    click_start "$wid"
+    sleep 1
+    c2=$(cpu_ns "$pid") k2=$(cpu_ticks "$pid")
+    sleep "$seconds"
+    c3=$(cpu_ns "$pid") k3=$(cpu_ticks "$pid")
+    close_window "$wid" "$pid"
+    wait "$tpid" || true
+    echo "$((c1 - c0)) $((k1 - k0)) $((c3 - c2)) $((k3 - k2)) $(awk -F': ' '/Maximum resident/ {print $2}' "$tmp/time.txt")"
+}
+
+# Repaints of a probe build over the idle and the running period.
+# Prints: idle_n idle_area idle_max idle_full run_n run_area run_max run_full
+measure_repaints() {
+    local exe=$1 title=$2 pid wid
+    rm -f "$tmp/cmd"
+    mkfifo "$tmp/cmd"
+    ZPROBE_COMMANDS=1 "$exe" <"$tmp/cmd" >/dev/null 2>"$tmp/probe.err" &
+    pid=$!
+    exec 3>"$tmp/cmd"
+    wid=$(window_of "$title")
+    sleep 2
+    echo reset >&3
+    sleep "$seconds"
+    echo report >&3
+    click_start "$wid"
+    sleep 1
+    echo reset >&3
+    sleep "$seconds"
+    echo report >&3
+    sleep 0.2
+    echo quit >&3
+    exec 3>&-
+    wait "$pid" || true
+    awk '/^zprobe repaints/ {printf "%s %s %s %s ", $3, $5, $7, $9} END {print ""}' "$tmp/probe.err"
+}
+
+declare -A fig
+measure() {
+    local who=$1 exe=$2 probe=$3 title=$4
+    read -r fig[$who.idle_ns] fig[$who.idle_ticks] fig[$who.run_ns] fig[$who.run_ticks] \
+        fig[$who.rss] < <(measure_shipped "$exe" "$title")
+    read -r fig[$who.idle_n] fig[$who.idle_area] fig[$who.idle_max] fig[$who.idle_full] \
+        fig[$who.run_n] fig[$who.run_area] fig[$who.run_max] fig[$who.run_full] \
+        < <(measure_repaints "$probe" "$title")
+}
+
+# Start-up: one warm-up run each, then alternate.
+startup_us "$ref_probe" >/dev/null
+[ "$have_app" -eq 1 ] && startup_us "$app_probe" >/dev/null
+: >"$tmp/ref.startup"
+: >"$tmp/app.startup"
+for ((i = 0; i < runs; ++i)); do
+    startup_us "$ref_probe" >>"$tmp/ref.startup"
+    [ "$have_app" -eq 1 ] && startup_us "$app_probe" >>"$tmp/app.startup"
+done
+fig[ref.startup]=$(median <"$tmp/ref.startup")
+
+measure ref "$ref_exe" "$ref_probe" "$ref_title"
+if [ "$have_app" -eq 1 ]; then
+    fig[app.startup]=$(median <"$tmp/app.startup")
+    measure app "$app_exe" "$app_probe" "$app_title"
+fi
+
+window_area=$((341 * 126))
+
+# figure | program | reference | ratio | target | verdict
+row() {
+    local name=$1 app=$2 ref=$3 target=$4 ok=$5 ratio
+    ratio=$(awk -v a="$app" -v r="$ref" 'BEGIN {
+        if (a == "-") print "-"; else if (r + 0 == 0) print (a + 0 == 0 ? "1.00" : "-");
+        else printf "%.2f", a / r }')
+    printf '%-34s %12s %12s %7s  %-26s %s\n' "$name" "$app" "$ref" "$ratio" "$target" "$ok"
+}
+verdict() { if [ "$1" = "-" ]; then echo "-"; elif awk "BEGIN {exit !($2)}"; then echo met; else echo MISSED; fi; }
+ms() { awk -v n="$1" 'BEGIN {printf "%.3f", n / 1e6}'; }
+per_s() { awk -v n="$1" -v s="$seconds" 'BEGIN {printf "%.3f", n / 1e6 / s}'; }
+v() { if [ "$have_app" -eq 1 ]; then echo "${fig[app.$1]}"; else echo "-"; fi; }
+
+a_start=$(v startup) r_start=${fig[ref.startup]}
+a_rss=$(v rss) r_rss=${fig[ref.rss]}
+echo
+printf '%-34s %12s %12s %7s  %-26s %s\n' "figure" "program" "reference" "ratio" "target" ""
+row "start-up to first paint (ms)" "$([ "$a_start" = - ] && echo - || ms $((a_start * 1000)))" \
+    "$(ms $((r_start * 1000)))" "<= 1.10 x reference" \
+    "$(verdict "$a_start" "$a_start <= 1.10 * $r_start")"
+row "peak resident memory (KiB)" "$a_rss" "$r_rss" "<= reference + 3072 KiB" \
+    "$(verdict "$a_rss" "$a_rss <= $r_rss + 3072")"
+for period in idle run; do
+    label=$([ $period = idle ] && echo "idle" || echo "running")
+    a_ns=$(v ${period}_ns) a_ticks=$(v ${period}_ticks) a_n=$(v ${period}_n)
+    a_max=$(v ${period}_max) a_full=$(v ${period}_full) a_area=$(v ${period}_area)
+    r_ns=${fig[ref.${period}_ns]} r_n=${fig[ref.${period}_n]}
+    if [ $period = idle ]; then
+        cpu_target="0" cpu_cond="$a_ticks == 0 && $a_ns == 0"
+        n_target="0" n_cond="$a_n == 0"
+    else
+        cpu_target="<= 4 ms/s" cpu_cond="$a_ns <= 4e6 * $seconds"
+        n_target="<= 10 /s" n_cond="$a_n <= 10 * $seconds"
+    fi
+    row "$label: CPU time in ${seconds} s (ms)" "$([ "$a_ns" = - ] && echo - || ms "$a_ns")" \
+        "$(ms "$r_ns")" "$cpu_target" "$(verdict "$a_ns" "$cpu_cond")"
+    row "$label: CPU per second (ms/s)" "$([ "$a_ns" = - ] && echo - || per_s "$a_ns")" \
+        "$(per_s "$r_ns")" "" ""
+    row "$label: clock ticks (utime+stime)" "$a_ticks" "${fig[ref.${period}_ticks]}" "" ""
+    row "$label: repaints in ${seconds} s" "$a_n" "$r_n" "$n_target" "$(verdict "$a_n" "$n_cond")"
+    row "$label: painted area (px)" "$a_area" "${fig[ref.${period}_area]}" "" ""
+    row "$label: largest repaint (px)" "$a_max" "${fig[ref.${period}_max]}" \
+        "< window ($window_area)" "$(verdict "$a_max" "$a_max < $window_area")"
+    row "$label: whole-window repaints" "$a_full" "${fig[ref.${period}_full]}" "0" \
+        "$(verdict "$a_full" "$a_full == 0")"
+done
+echo
+echo "start-up samples (us), program:   $(tr '\n' ' ' <"$tmp/app.startup")"
+echo "start-up samples (us), reference: $(tr '\n' ' ' <"$tmp/ref.startup")"
