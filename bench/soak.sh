@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Soak: runs the program under Xvfb for a long time, clicking Start and Stop
+# by turns every few seconds, samples its resident memory and checks at the
+# end that it has not grown.
+#
+#   bench/soak.sh [--minutes M] [--program PATH] [--title TEXT] [--log FILE]
+#
+# Memory is sampled every 10 s (VmRSS of /proc/<pid>/status). After a warm-up
+# of a tenth of the run (at least one minute, or all but the last sample in
+# short runs), the baseline is the highest sample of the next tenth; the soak
+# passes when no later sample lies more than 64 KiB above it (allocator pages
+# may come and go, a leak keeps climbing). The samples are written to the log
+# (default build/soak.log) for a look at the trend.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+minutes=30
+program=$root/build/default/shell/ZentaphylFront
+closer=$root/build/default/tests/reliability/x11_close_window
+log=$root/build/soak.log
+title="Zentaphyl X - FRONT"
+tolerance_kib=64
+while [ $# -gt 0 ]; do
+    case $1 in
+    --minutes) minutes=$2; shift ;;
+    --program) program=$2; shift ;;
+    --log) log=$2; shift ;;
+    --title) title=$2; shift ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+if [ -z "${ZENTAPHYL_IN_XVFB:-}" ]; then
+    ZENTAPHYL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+        bash "$0" --minutes "$minutes" --program "$program" --title "$title" --log "$log"
+fi
+export QT_QPA_PLATFORM=xcb
+
+"$program" </dev/null >/dev/null 2>&1 &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
+[ -n "$wid" ] || { echo "the window did not appear" >&2; kill "$pid"; exit 1; }
+
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
+cpu_ticks() {
+    local stat
+    stat=$(<"/proc/$pid/stat")
+    stat=${stat##*) }
+    # shellcheck disable=SC2086
+    set -- $stat
+    echo $((${12} + ${13}))
+}
+
+# Buttons: Start at (256, 68), Stop at (256, 96), both 80 x 22.
+click() { xdotool mousemove --window "$wid" 296 "$1" click 1 mousemove 1200 1000; }
+
+end=$((SECONDS + minutes * 60))
+next_sample=$SECONDS
+running=0 toggles=0
+samples=()
+echo "# seconds rss_kib cpu_ticks toggles" >"$log"
+while [ $SECONDS -lt $end ]; do
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended during the soak" >&2; exit 1; }
+    if [ $SECONDS -ge $next_sample ]; then
+        r=$(rss_kib)
+        samples+=("$r")
+        echo "$SECONDS $r $(cpu_ticks) $toggles" >>"$log"
+        next_sample=$((next_sample + 10))
+    fi
+    if [ $running -eq 0 ]; then click 79; running=1; else click 107; running=0; fi
+    toggles=$((toggles + 1))
+    sleep "$((2 + RANDOM % 4)).$((RANDOM % 10))"
+done
+r=$(rss_kib)
+samples+=("$r")
+echo "$SECONDS $r $(cpu_ticks) $toggles" >>"$log"
+"$closer" "$wid" 2>/dev/null || kill "$pid"
+wait "$pid" || true
+
+n=${#samples[@]}
+warm=$((n / 10)); [ $warm -lt 6 ] && warm=6
+[ $warm -ge $((n - 1)) ] && warm=$((n - 2))
+[ $warm -lt 0 ] && warm=0
+span=$((n / 10)); [ $span -lt 1 ] && span=1
+baseline=0
+for ((i = warm; i < warm + span && i < n; ++i)); do
+    [ "${samples[i]}" -gt $baseline ] && baseline=${samples[i]}
+done
+peak=0
+for ((i = warm + span; i < n; ++i)); do
+    [ "${samples[i]}" -gt $peak ] && peak=${samples[i]}
+done
+[ $peak -eq 0 ] && peak=$baseline
+echo "soak: ${minutes} min, ${toggles} toggles, ${n} samples"
+echo "soak: resident memory first ${samples[0]} KiB, baseline ${baseline} KiB, later peak ${peak} KiB, last ${samples[n - 1]} KiB"
+if [ $peak -gt $((baseline + tolerance_kib)) ]; then
+    echo "soak: FAILED, resident memory grew by $((peak - baseline)) KiB" >&2
+    exit 1
+fi
+echo "soak: passed, no growth beyond ${tolerance_kib} KiB (log: $log)"
