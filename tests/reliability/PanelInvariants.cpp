@@ -322,6 +322,34 @@ std::optional<std::string> InvariantChecker::checkOnlyOwnElements(Event event,
     return std::nullopt;
 }
 
+std::optional<std::string> checkAnyMoment(const Panel& p) {
+    // Whether it runs, as the timers say; the rest must agree.
+    InvariantChecker byTimers;
+    if (p.isEnabled(Timer1)) {
+        byTimers.lastClick_ = Event::Command1Click;
+    }
+    if (auto f = byTimers.checkCounters(p)) {
+        return f;
+    }
+    if (auto f = byTimers.checkLookOfLastClick(p)) {
+        return f;
+    }
+    for (ElementId led : {LED1, LED2}) {
+        if (p.fill(led) != colours::green) {
+            return fail(nameOf(led) + " lost its green fill");
+        }
+    }
+    // A row that has not ticked since Start is dark; one that has shows the
+    // pair its counter names.
+    byTimers.middleTicked_ = false;
+    byTimers.bottomTicked_ = false;
+    for (int i = 1; i <= ElementArray::size; ++i) {
+        byTimers.middleTicked_ = byTimers.middleTicked_ || middleRow.lit(p, MidLED(i));
+        byTimers.bottomTicked_ = byTimers.bottomTicked_ || bottomRow.lit(p, GndLED(i));
+    }
+    return byTimers.checkRows(p);
+}
+
 std::optional<std::string> InvariantChecker::afterEvent(Event event, const Snapshot& before,
                                                         const Panel& after,
                                                         const Changes& changes) {

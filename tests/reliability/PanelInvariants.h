@@ -30,6 +30,13 @@ struct Snapshot {
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
+// What holds of any panel at any moment between events, known or not: the
+// counters in range, the look and the timers agreeing on whether it runs,
+// the idle look exactly when idle, and in each row either no lamp or exactly
+// the symmetric pair its counter names. For checks where the events that ran
+// are not known one by one (the real window with live timers).
+std::optional<std::string> checkAnyMoment(const panel::Panel& p);
+
 class InvariantChecker {
   public:
     InvariantChecker() = default;
@@ -47,6 +54,8 @@ class InvariantChecker {
     bool running() const { return lastClick_ == panel::Event::Command1Click; }
 
   private:
+    friend std::optional<std::string> checkAnyMoment(const panel::Panel& p);
+
     std::optional<std::string> checkCounters(const panel::Panel& p) const;
     std::optional<std::string> checkRows(const panel::Panel& p) const;
     std::optional<std::string> checkLookOfLastClick(const panel::Panel& p) const;

@@ -107,7 +107,11 @@ TEST(PanelProperty, InvariantsHoldThroughoutAMillionRandomEvents) {
         const Snapshot before = Snapshot::of(p);
         dispatch(p, e);
         const Changes changes = p.takeChanges();
-        if (auto violation = checker.afterEvent(e, before, p, changes)) {
+        auto violation = checker.afterEvent(e, before, p, changes);
+        if (!violation) {
+            violation = reliability::checkAnyMoment(p);
+        }
+        if (violation) {
             FAIL() << "event " << i << " (" << reliability::nameOf(e) << "): " << *violation
                    << "\n  last events: " << history.describe() << "\n  counters: txt1=\""
                    << p.text(names::txt1) << "\" txt2=\"" << p.text(names::txt2) << "\"";
@@ -176,6 +180,38 @@ TEST(CheckerCatches, ALookLeftBehindByStop) {
     dispatch(p, Event::Command2Click);
     p.setFill(names::MidLED(2), colours::green);
     EXPECT_NE(checker.afterEvent(Event::Command2Click, before, p, p.takeChanges()), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CheckerCatches, AnyMomentFaultsWithoutKnowingTheEvents) {
+    auto ticked = [] {
+        Panel p;
+        for (Event e : {Event::Command1Click, Event::Timer1Tick, Event::Timer2Tick,
+                        Event::Timer2Tick}) {
+            dispatch(p, e);
+        }
+        return p;
+    };
+    ASSERT_EQ(reliability::checkAnyMoment(ticked()), std::nullopt);
+    ASSERT_EQ(reliability::checkAnyMoment(Panel{}), std::nullopt);
+    const std::vector<std::pair<const char*, void (*)(Panel&)>> faults{
+        {"counter out of range", [](Panel& p) { p.setText(names::txt1, "7"); }},
+        {"pair not the counter's", [](Panel& p) { p.setText(names::txt2, "3"); }},
+        {"half a pair", [](Panel& p) { p.hide(names::GndLED(6)); }},
+        {"mask while running", [](Panel& p) { p.show(names::L2); }},
+        {"one timer off", [](Panel& p) { p.disable(names::Timer2); }},
+    };
+    for (const auto& [what, bend] : faults) {
+        Panel p = ticked();
+        bend(p);
+        EXPECT_NE(reliability::checkAnyMoment(p), std::nullopt) << what;
+    }
+    Panel idle;
+    idle.show(names::GndLED(1));
+    EXPECT_NE(reliability::checkAnyMoment(idle), std::nullopt) << "a lamp while idle";
 }
 
 } // namespace
