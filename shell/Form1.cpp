@@ -53,7 +53,8 @@ Form1::Form1(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       timers_{{{FastTimer, panel::Event::FastTimerTick, periodOf(FastTimer)},
                {Timer1, panel::Event::Timer1Tick, periodOf(Timer1)},
-               {Timer2, panel::Event::Timer2Tick, periodOf(Timer2)}}} {
+               {Timer2, panel::Event::Timer2Tick, periodOf(Timer2)}}},
+      heartbeat_(this) {
     setWindowTitle(QString::fromUtf8(identity::windowCaption));
     setWindowIcon(assets::instrumentIcon());
     // Everything inside the client area is painted here, black first.
