@@ -156,7 +156,9 @@ class FormLookTest : public QObject {
         const QRect box = PanelPainter::box(GndLED(1)); // 15 wide, 17 high
         QCOMPARE(PanelPainter::figure(GndLED(1)),
                  QRectF(box.left(), box.top() + 1, box.width(), box.width()));
-        for (QPoint corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+        const QRect square = PanelPainter::figure(GndLED(1)).toRect();
+        for (QPoint corner : {box.topLeft(), box.bottomRight(), square.topLeft(), square.topRight(),
+                              square.bottomLeft(), square.bottomRight()}) {
             QVERIFY2(firstPixelNotOfPicture(image, QRect(corner, QSize(1, 1))).isEmpty(),
                      qPrintable(QStringLiteral("corner %1,%2").arg(corner.x()).arg(corner.y())));
         }
