@@ -59,7 +59,8 @@ Form1::Form1(QWidget* parent)
     setWindowIcon(assets::instrumentIcon());
     // Everything inside the client area is painted here, black first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The client area's place and size; the frame goes around it.
+    // The client area's place and size, 1155, 1650 and 5115 x 1890 twips;
+    // the frame goes around it.
     setGeometry(77, 110, 341, 126);
 
     command1_ = makeButton(Command1, this);
