@@ -38,11 +38,18 @@ QColor PanelPainter::colour(panel::Colour colour, const QPalette& palette) {
 }
 
 void PanelPainter::paint(QPainter& painter, const panel::Panel& panel, const QRegion& dirty) const {
-    painter.save();
-    painter.setClipRegion(dirty, Qt::IntersectClip);
-    for (const QRect& r : dirty) {
-        painter.fillRect(r, Qt::black);
+    // One rectangle of the region at a time: a rectangular clip is far
+    // cheaper to draw through than a clip of many rectangles.
+    for (const QRect& area : dirty) {
+        paintArea(painter, panel, area);
     }
+}
+
+void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel,
+                             const QRect& area) const {
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.fillRect(area, Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
     // From the last row of the table to the first: each element over those
@@ -53,19 +60,19 @@ void PanelPainter::paint(QPainter& painter, const panel::Panel& panel, const QRe
         switch (e.kind) {
         case panel::Kind::Picture: {
             // At its natural size, neither stretched nor framed.
-            const QRect area(box(id).topLeft(), picture_.deviceIndependentSize().toSize());
-            if (dirty.intersects(area)) {
-                painter.drawPixmap(area.topLeft(), picture_);
+            const QRect place(box(id).topLeft(), picture_.deviceIndependentSize().toSize());
+            if (area.intersects(place)) {
+                painter.drawPixmap(place.topLeft(), picture_);
             }
             break;
         }
         case panel::Kind::Label:
-            if (dirty.intersects(box(id))) {
+            if (area.intersects(box(id))) {
                 paintLabel(painter, e, box(id));
             }
             break;
         case panel::Kind::Shape:
-            if (panel.isVisible(id) && dirty.intersects(box(id))) {
+            if (panel.isVisible(id) && area.intersects(box(id))) {
                 paintShape(painter, id, panel.fill(id));
             }
             break;

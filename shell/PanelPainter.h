@@ -39,6 +39,7 @@ class PanelPainter {
     static QColor colour(panel::Colour colour, const QPalette& palette);
 
   private:
+    void paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area) const;
     void paintLabel(QPainter& painter, const panel::Element& label, const QRect& box) const;
     static void paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill);
 
