@@ -1,0 +1,108 @@
+// The cost of drawing the panel into an offscreen image: a whole frame, and
+// the boxes that one tick of each timer changes.
+
+#include "PanelPainter.h"
+#include "panel/Events.h"
+#include "panel/Handlers.h"
+#include "panel/Panel.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using namespace panel;
+
+constexpr QSize clientArea(341, 126);
+
+// The boxes an event changes on a running panel, as the window marks them.
+QRegion changedBoxes(Panel& p, Event event) {
+    dispatch(p, event);
+    QRegion dirty;
+    p.takeChanges().forEach([&](ElementId id) {
+        if (spec(id).kind == Kind::Shape) {
+            dirty += PanelPainter::box(id);
+        }
+    });
+    return dirty;
+}
+
+Panel runningPanel() {
+    Panel p;
+    start(p);
+    for (Event e : {Event::FastTimerTick, Event::Timer1Tick, Event::Timer2Tick}) {
+        dispatch(p, e);
+    }
+    p.takeChanges();
+    return p;
+}
+
+// An image like the window's backing store.
+QImage target() {
+    QImage image(clientArea, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
+void BM_FullFrame(benchmark::State& state) {
+    const PanelPainter painter;
+    const Panel p = runningPanel();
+    QImage image = target();
+    const QRegion all(QRect(QPoint(0, 0), clientArea));
+    for (auto _ : state) {
+        QPainter qp(&image);
+        painter.paint(qp, p, all);
+    }
+}
+BENCHMARK(BM_FullFrame);
+
+// One turn of the timers that tick together: the changed boxes of each tick
+// of the cycle, painted in turn, as the window repaints them.
+void BM_ChangedBoxes(benchmark::State& state, std::vector<Event> turn) {
+    const PanelPainter painter;
+    Panel p = runningPanel();
+    QImage image = target();
+    // Four turns cycle both rows back to where they started.
+    std::vector<QRegion> regions;
+    std::vector<Panel> panels;
+    for (int i = 0; i < 4; ++i) {
+        QRegion dirty;
+        for (Event e : turn) {
+            dirty += changedBoxes(p, e);
+        }
+        regions.push_back(dirty);
+        panels.push_back(p);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        QPainter qp(&image);
+        painter.paint(qp, panels[i], regions[i]);
+        i = (i + 1) % regions.size();
+    }
+}
+BENCHMARK_CAPTURE(BM_ChangedBoxes, BlinkerTick, std::vector{Event::FastTimerTick});
+BENCHMARK_CAPTURE(BM_ChangedBoxes, MiddleRowTick, std::vector{Event::Timer1Tick});
+BENCHMARK_CAPTURE(BM_ChangedBoxes, BottomRowTick, std::vector{Event::Timer2Tick});
+BENCHMARK_CAPTURE(BM_ChangedBoxes, TurnOfAllTimers,
+                  std::vector{Event::FastTimerTick, Event::Timer1Tick, Event::Timer2Tick});
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The painter needs the toolkit's fonts and pixmaps, not a display.
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
