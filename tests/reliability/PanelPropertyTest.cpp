@@ -189,8 +189,8 @@ namespace {
 TEST(CheckerCatches, AnyMomentFaultsWithoutKnowingTheEvents) {
     auto ticked = [] {
         Panel p;
-        for (Event e : {Event::Command1Click, Event::Timer1Tick, Event::Timer2Tick,
-                        Event::Timer2Tick}) {
+        for (Event e :
+             {Event::Command1Click, Event::Timer1Tick, Event::Timer2Tick, Event::Timer2Tick}) {
             dispatch(p, e);
         }
         return p;

@@ -19,8 +19,10 @@ namespace reliability {
 
 // What the screen shows of the window now.
 inline QImage onScreen(QWidget& window) {
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // The window drawn afresh, all of it.
@@ -32,8 +34,8 @@ inline QImage drawnAfresh(QWidget& window) {
 inline std::string elementAt(int x, int y) {
     for (const panel::Element& e : panel::elements) {
         const panel::Rect r = panel::toPixels(e.box);
-        if (e.kind != panel::Kind::Timer && x >= r.left && x < r.left + r.width &&
-            y >= r.top && y < r.top + r.height) {
+        if (e.kind != panel::Kind::Timer && x >= r.left && x < r.left + r.width && y >= r.top &&
+            y < r.top + r.height) {
             std::string name(e.name);
             if (e.index != 0) {
                 name += "(" + std::to_string(e.index) + ")";
@@ -57,9 +59,9 @@ inline std::optional<std::string> screenMatchesFreshDrawing(QWidget& window) {
         for (int x = 0; x < seen.width(); ++x) {
             if (seen.pixel(x, y) != fresh.pixel(x, y)) {
                 const std::string at = elementAt(x, y);
-                return "the screen differs from a fresh drawing at (" + std::to_string(x) +
-                       ", " + std::to_string(y) + ")" + (at.empty() ? "" : " in " + at) +
-                       ": " + QColor(seen.pixel(x, y)).name().toStdString() + " instead of " +
+                return "the screen differs from a fresh drawing at (" + std::to_string(x) + ", " +
+                       std::to_string(y) + ")" + (at.empty() ? "" : " in " + at) + ": " +
+                       QColor(seen.pixel(x, y)).name().toStdString() + " instead of " +
                        QColor(fresh.pixel(x, y)).name().toStdString();
             }
         }
