@@ -12,17 +12,6 @@ from checks import (CheckFailed, Report, check_appstream_tree, check_desktop_ent
                     expected_files, load_identity, main, run)
 
 
-def wrapped(text, width=79):
-    lines, line = [], ""
-    for word in text.split():
-        if line and len(line) + 1 + len(word) > width:
-            lines.append(line)
-            line = word
-        else:
-            line = f"{line} {word}" if line else word
-    return lines + [line]
-
-
 def providing_packages(executable):
     """The Debian packages holding the Qt 6 libraries the program links."""
     dynamic = run(["objdump", "-p", executable]).decode()
@@ -71,10 +60,12 @@ def check(args):
     report.equal("Homepage", field("Homepage"), identity["web_address"])
     description = field("Description").split("\n")
     report.equal("Description synopsis", description[0], identity["summary"])
-    report.equal("Description body", [line[1:] for line in description[1:]],
-                 wrapped(identity["description"]))
-    report.expect(all(line.startswith(" ") for line in description[1:]),
-                  "Description body lines are not indented")
+    body = description[1:]
+    report.equal("Description body", " ".join(line.strip() for line in body),
+                 identity["description"])
+    for line in body:
+        report.expect(line.startswith(" ") and len(line) <= 80,
+                      f"Description line not indented or longer than 80 characters: {line!r}")
 
     depends_field = field("Depends")
     print(f"Depends: {depends_field}")

@@ -120,6 +120,9 @@ def check_version(report, identity, data, printed):
                 "ProductVersion": identity["version_text"],
             }
             report.equal("string names", sorted(values), sorted(expected))
+            # Windows compares this name with the file's own name.
+            report.equal("OriginalFilename against the executable's name",
+                         values.get("OriginalFilename"), identity["executable"] + ".exe")
             for key, value in expected.items():
                 if key in values:
                     report.equal(key, values[key], value)
