@@ -51,9 +51,9 @@ constexpr std::array<std::array<bool, 7>, 10> digitSegments{{
 // Distance to one segment of a slanted seven-segment character.
 struct DigitShape {
     Vec2 centre;
-    float halfWidth = 4.0f;
-    float halfHeight = 6.5f;
-    float halfStroke = 0.85f;
+    float halfWidth = 3.7f;
+    float halfHeight = 6.1f;
+    float halfStroke = 0.72f;
 
     float segment(Vec2 p, int s) const {
         Vec2 q = p - centre;
@@ -146,7 +146,7 @@ Rgb displayLight(Vec2 p, const PhotoLayout& l) {
 }
 
 Rgb displayGhost(Vec2 p, const PhotoLayout& l) {
-    return Rgb{0.018f, 0.016f, 0.012f} * readout(p, l, false);
+    return Rgb{0.010f, 0.009f, 0.007f} * readout(p, l, false);
 }
 
 } // namespace assetgen

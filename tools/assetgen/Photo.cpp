@@ -51,7 +51,7 @@ float overheadReflection(Vec2 p, Vec3 n, const PhotoLayout& l) {
     const float band = std::exp(-(y - centre) * (y - centre) / (2 * 7.0f * 7.0f));
     const float ends = smoothstep(l.panel.left, l.panel.left + 45, p.x) *
                        smoothstep(l.panel.right(), l.panel.right() - 45, p.x);
-    return 0.03f * band * ends;
+    return 0.05f * band * ends;
 }
 
 // The same light as a broad sheen on the satin casing, strongest along its top.
@@ -59,7 +59,7 @@ float casingSheen(Vec2 p, Vec3 n) {
     const float y = p.y + 18.0f * n.y;
     const float band = std::exp(-(y - 7) * (y - 7) / (2 * 9.0f * 9.0f));
     const float dx = (p.x - photoWidth / 2.0f) / (photoWidth / 2.0f);
-    return 0.018f * band * std::exp(-dx * dx * 1.5f);
+    return 0.03f * band * std::exp(-dx * dx * 1.5f);
 }
 
 // How much of the light a higher part of the surface between p and the light
@@ -148,7 +148,7 @@ QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light) {
     Grid<Rgb> exposed(photoWidth, photoHeight);
     for (int y = 0; y < photoHeight; ++y) {
         for (int x = 0; x < photoWidth; ++x) {
-            exposed.at(x, y) = lit.at(x, y) + light.at(x, y) + nearGlow.at(x, y) * 0.4f +
+            exposed.at(x, y) = lit.at(x, y) + light.at(x, y) + nearGlow.at(x, y) * 0.3f +
                                wideGlow.at(x, y) * 0.18f;
         }
     }

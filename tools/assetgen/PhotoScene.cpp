@@ -134,7 +134,7 @@ Material PhotoScene::material(Vec2 p) const {
         f::lampBezelRadius) {
         const bool lens = std::min(length(p - l_.lamp1.centre()), length(p - l_.lamp2.centre())) <
                           f::lampLensRadius;
-        m.albedo = lens ? Rgb{0.08f, 0.025f, 0.005f} : Rgb{0.03f, 0.03f, 0.03f};
+        m.albedo = lens ? Rgb{0.08f, 0.025f, 0.005f} : Rgb{0.09f, 0.088f, 0.082f};
         m.specular = lens ? 0.5f : 0.45f;
         m.shininess = 40;
         return m;
@@ -201,8 +201,8 @@ Material PhotoScene::material(Vec2 p) const {
 
     // The olive casing: a fine grain and a faint mottle in the moulded plastic.
     const float grain = 1 + 0.06f * valueNoise(p.x * 2.3f, p.y * 2.3f, 1) +
-                        0.04f * valueNoise(p.x * 0.25f, p.y * 0.25f, 2);
-    m.albedo = fromSrgb(84, 90, 50) * (grain * dust(p, 1.8f));
+                        0.06f * valueNoise(p.x * 0.12f, p.y * 0.2f, 2);
+    m.albedo = fromSrgb(76, 82, 44) * (grain * dust(p, 1.8f));
     m.specular = 0.1f;
     m.shininess = 10;
     m.sheen = 1;
