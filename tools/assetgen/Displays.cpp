@@ -15,7 +15,7 @@ namespace {
 float segmentGlow(float d, float halfThickness) {
     const float inside = coverage(d);
     const float core = smoothstep(0.0f, halfThickness, -d);
-    return inside * (0.85f + 0.3f * core);
+    return inside * (0.85f + 0.45f * core);
 }
 
 // A bar display: `count` upright segments filling the box but for a margin.
@@ -114,7 +114,13 @@ float lampLight(Vec2 p, const Box& box) {
         return 0;
     }
     const float t = r / f::lampLensRadius;
-    return coverage(r - f::lampLensRadius) * (0.9f + 0.35f * (1 - t * t));
+    return coverage(r - f::lampLensRadius) * (0.8f + 0.25f * (1 - t * t));
+}
+
+// The overhead light mirrored in the lamp's domed lens, above its centre.
+float lampGlint(Vec2 p, const Box& box) {
+    const Vec2 at = box.centre() + Vec2{-1.2f, -2.0f};
+    return 0.35f * smoothstep(0.9f, 0.15f, length(p - at));
 }
 
 // The bar across the upper part of the small square window.
@@ -139,6 +145,7 @@ Rgb displayLight(Vec2 p, const PhotoLayout& l) {
     e += lights::orangeYellow * windowBar(p, l.block1);
     e += lights::yellow * readout(p, l, true);
     e += lights::orange * std::max(lampLight(p, l.lamp1), lampLight(p, l.lamp2));
+    e += Rgb{0.6f, 0.5f, 0.35f} * std::max(lampGlint(p, l.lamp1), lampGlint(p, l.lamp2));
     for (const Box& lamp : l.segmentLamps) {
         e += lights::red * (0.8f * segmentLamp(p, lamp));
     }

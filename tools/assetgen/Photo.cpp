@@ -1,10 +1,10 @@
 #include "Photo.h"
 
+#include "Camera.h"
 #include "Colour.h"
 #include "Grid.h"
 #include "Layout.h"
 #include "PhotoScene.h"
-#include "Random.h"
 
 #include <cmath>
 
@@ -138,42 +138,6 @@ Grid<Rgb> downsample(const Grid<Rgb>& in) {
         }
     }
     return out;
-}
-
-// What the camera adds: glow round the lit displays, a lens that is not quite
-// sharp, darker corners, and the sensor's noise.
-QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light) {
-    const Grid<Rgb> nearGlow = gaussianBlur(light, 1.0f);
-    const Grid<Rgb> wideGlow = gaussianBlur(light, 3.5f);
-    Grid<Rgb> exposed(photoWidth, photoHeight);
-    for (int y = 0; y < photoHeight; ++y) {
-        for (int x = 0; x < photoWidth; ++x) {
-            exposed.at(x, y) = lit.at(x, y) + light.at(x, y) + nearGlow.at(x, y) * 0.3f +
-                               wideGlow.at(x, y) * 0.18f;
-        }
-    }
-    const Grid<Rgb> soft = gaussianBlur(exposed, 0.6f);
-
-    SensorNoise noise(20240611u);
-    QImage image(photoWidth, photoHeight, QImage::Format_RGB888);
-    for (int y = 0; y < photoHeight; ++y) {
-        uchar* line = image.scanLine(y);
-        for (int x = 0; x < photoWidth; ++x) {
-            const float dx = (static_cast<float>(x) - photoWidth / 2.0f) / (photoWidth / 2.0f);
-            const float dy = (static_cast<float>(y) - photoHeight / 2.0f) / (photoHeight / 2.0f);
-            const float vignette = 1 - 0.16f * (dx * dx + dy * dy) / 2;
-            const Rgb c = mix(exposed.at(x, y), soft.at(x, y), 0.5f) * vignette;
-            const float grain = static_cast<float>(noise.bell()) * 2.8f;
-            const float channel[3] = {c.r, c.g, c.b};
-            for (int k = 0; k < 3; ++k) {
-                const float v =
-                    toSrgb(channel[k]) + grain + static_cast<float>(noise.bell()) * 1.4f;
-                line[3 * x + k] =
-                    static_cast<uchar>(std::clamp(std::floor(v + 0.5f), 0.0f, 255.0f));
-            }
-        }
-    }
-    return image;
 }
 
 } // namespace

@@ -126,7 +126,8 @@ float PhotoScene::height(Vec2 p) const {
 Material PhotoScene::material(Vec2 p) const {
     Material m;
     if (f::casing(p, l_) >= 0) {
-        m.albedo = {0.004f, 0.004f, 0.0038f};
+        // The dark cloth the instrument lies on.
+        m.albedo = Rgb{0.011f, 0.011f, 0.012f} * (1 + 0.2f * valueNoise(p.x * 0.5f, p.y * 0.5f, 9));
         return m;
     }
 
@@ -135,7 +136,7 @@ Material PhotoScene::material(Vec2 p) const {
         const bool lens = std::min(length(p - l_.lamp1.centre()), length(p - l_.lamp2.centre())) <
                           f::lampLensRadius;
         m.albedo = lens ? Rgb{0.08f, 0.025f, 0.005f} : Rgb{0.09f, 0.088f, 0.082f};
-        m.specular = lens ? 0.5f : 0.45f;
+        m.specular = lens ? 0.12f : 0.45f;
         m.shininess = 40;
         return m;
     }
