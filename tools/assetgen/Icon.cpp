@@ -5,7 +5,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QRadialGradient>
+
+#include <algorithm>
 
 namespace assetgen {
 
@@ -55,6 +58,48 @@ void segmentedBar(QPainter& p, const Box& box, int count, const QColor& colour, 
     }
 }
 
+// The two-character readout: its characters where there is room for their
+// strokes, a lit block otherwise.
+void drawReadout(QPainter& p, const Box& box, double pixel) {
+    const QColor lit(255, 214, 60);
+    const QRectF inner = toIcon(Box{box.left + 3, box.top + 2, box.width - 6, box.height - 4});
+    const double stroke = inner.height() / 9;
+    if (stroke < 1.5 * pixel) {
+        p.fillRect(inner, lit);
+        return;
+    }
+    // "2" and "5" in seven segments, as the photograph shows them.
+    const double w = (inner.width() - 2 * stroke) / 2;
+    const double h = inner.height();
+    QPen pen(lit, stroke, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const double s = stroke / 2;
+    const double x2 = inner.left() + s;
+    const double x5 = inner.left() + w + 2 * stroke + s;
+    const double top = inner.top() + s;
+    const double mid = inner.top() + h / 2;
+    const double bottom = inner.bottom() - s;
+    const double cw = w - stroke;
+    QPainterPath two;
+    two.moveTo(x2, top);
+    two.lineTo(x2 + cw, top);
+    two.lineTo(x2 + cw, mid);
+    two.lineTo(x2, mid);
+    two.lineTo(x2, bottom);
+    two.lineTo(x2 + cw, bottom);
+    QPainterPath five;
+    five.moveTo(x5 + cw, top);
+    five.lineTo(x5, top);
+    five.lineTo(x5, mid);
+    five.lineTo(x5 + cw, mid);
+    five.lineTo(x5 + cw, bottom);
+    five.lineTo(x5, bottom);
+    p.drawPath(two);
+    p.drawPath(five);
+    p.setPen(Qt::NoPen);
+}
+
 void drawCasing(QPainter& p) {
     // The edge, darker all round, then the face lit from above.
     fillRounded(p, casingRect, casingRadius, QColor(40, 43, 24));
@@ -84,17 +129,17 @@ void drawPanel(QPainter& p, double pixel) {
     const Box& b1 = l.block1;
     p.fillRect(toIcon(Box{b1.left + 2, b1.top + 2.5f, b1.width - 4, 5}), QColor(255, 179, 48));
     p.fillRect(toIcon(l.block2), QColor(4, 4, 4));
-    const Box& b2 = l.block2;
-    p.fillRect(toIcon(Box{b2.left + 3, b2.top + 2, b2.width - 6, b2.height - 4}),
-               QColor(255, 214, 60));
+    drawReadout(p, l.block2, pixel);
     for (const Box& lamp : {l.lamp1, l.lamp2}) {
-        const QRectF r = toIcon(lamp.grown(-2.3f));
-        QRadialGradient glow(r.center(), r.width() / 2);
-        glow.setColorAt(0.0, QColor(255, 190, 110));
-        glow.setColorAt(0.6, QColor(255, 138, 40));
-        glow.setColorAt(1.0, QColor(220, 100, 25));
+        // At least a pixel and a half across, so that small icons keep them.
+        const QPointF c = toIcon(lamp.centre().x, lamp.centre().y);
+        const double radius = std::max(toIcon(lamp.grown(-1.8f)).width() / 2, 0.75 * pixel);
+        QRadialGradient glow(c, radius);
+        glow.setColorAt(0.0, QColor(255, 180, 90));
+        glow.setColorAt(0.7, QColor(255, 140, 42));
+        glow.setColorAt(1.0, QColor(235, 110, 30));
         p.setBrush(glow);
-        p.drawEllipse(r);
+        p.drawEllipse(c, radius, radius);
     }
     for (const Box& centre : {l.pill1, l.pill2}) {
         const QRectF r = toIcon(centre.grown(0.5f)).adjusted(0, -pixel * 0.5, 0, pixel * 0.5);
