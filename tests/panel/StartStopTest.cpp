@@ -1,0 +1,118 @@
+#include "PanelTestSupport.h"
+
+#include "panel/Handlers.h"
+#include "panel/Panel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace panel;
+using namespace paneltest;
+
+// Every shape's visibility and fill, the timers and the counters.
+void expectSameLook(const Panel& actual, const Panel& expected) {
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const Element& e = elements[row];
+        const ElementId id{row};
+        if (e.kind == Kind::Shape) {
+            EXPECT_EQ(actual.isVisible(id), expected.isVisible(id))
+                << e.name << "(" << e.index << ")";
+            EXPECT_EQ(actual.fill(id), expected.fill(id)) << e.name << "(" << e.index << ")";
+        } else if (e.kind == Kind::Timer) {
+            EXPECT_EQ(actual.isEnabled(id), expected.isEnabled(id)) << e.name;
+        } else if (e.kind == Kind::TextField) {
+            EXPECT_EQ(actual.text(id), expected.text(id)) << e.name;
+        }
+    }
+}
+
+void expectRunningLook(const Panel& p) {
+    for (ElementId mask : masks) {
+        EXPECT_FALSE(p.isVisible(mask)) << spec(mask).name;
+    }
+    for (ElementId timer : timers) {
+        EXPECT_TRUE(p.isEnabled(timer)) << spec(timer).name;
+    }
+    EXPECT_TRUE(p.isVisible(LED2));
+}
+
+TEST(Start, OnTheIdlePanelShowsTheRunningLookAndLeavesTheRowsDark) {
+    Panel p;
+    start(p);
+    expectRunningLook(p);
+    EXPECT_FALSE(p.isVisible(LED1));
+    EXPECT_TRUE(litMiddleLamps(p).empty());
+    EXPECT_TRUE(litBottomLamps(p).empty());
+    EXPECT_EQ(p.text(txt1), "0");
+    EXPECT_EQ(p.text(txt2), "0");
+    EXPECT_EQ(p.takeChanges().focusRequest, Command2);
+}
+
+TEST(Start, WhileRunningWithLed1LitLightsBothBlinkerLamps) {
+    Panel p;
+    start(p);
+    blinkerTick(p); // LED1 lit, LED2 dark
+    ASSERT_TRUE(p.isVisible(LED1));
+    ASSERT_FALSE(p.isVisible(LED2));
+    start(p);
+    expectRunningLook(p);
+    EXPECT_TRUE(p.isVisible(LED1));
+    EXPECT_TRUE(p.isVisible(LED2));
+    EXPECT_EQ(p.takeChanges().focusRequest, Command2);
+}
+
+TEST(Start, WhileRunningKeepsTheRowsWhereTheyAre) {
+    Panel p;
+    start(p);
+    middleRowTick(p);
+    bottomRowTick(p);
+    start(p);
+    EXPECT_EQ(litMiddleLamps(p), (std::set<int>{1, 5}));
+    EXPECT_EQ(litBottomLamps(p), (std::set<int>{1, 5}));
+    EXPECT_EQ(p.text(txt1), "1");
+}
+
+TEST(Stop, OnTheIdlePanelChangesNothingButTheFocus) {
+    Panel p;
+    stop(p);
+    expectSameLook(p, Panel{});
+    const Changes changes = p.takeChanges();
+    EXPECT_TRUE(changes.elements.none()) << ::testing::PrintToString(changedNames(changes));
+    EXPECT_EQ(changes.focusRequest, Command1);
+}
+
+TEST(Stop, WhileRunningRestoresTheIdleLookButKeepsTheCounters) {
+    Panel p;
+    start(p);
+    for (int i = 0; i < 3; ++i) {
+        middleRowTick(p);
+        blinkerTick(p);
+    }
+    bottomRowTick(p);
+    ASSERT_FALSE(litMiddleLamps(p).empty());
+    ASSERT_FALSE(litBottomLamps(p).empty());
+
+    stop(p);
+    Panel expected;
+    expected.setText(txt1, "3");
+    expected.setText(txt2, "1");
+    expectSameLook(p, expected);
+    EXPECT_EQ(p.takeChanges().focusRequest, Command1);
+}
+
+TEST(Stop, HidesBothBlinkerLampsWhenBothAreLit) {
+    Panel p;
+    start(p);
+    blinkerTick(p);
+    start(p);
+    stop(p);
+    EXPECT_FALSE(p.isVisible(LED1));
+    EXPECT_FALSE(p.isVisible(LED2));
+    // The next Start begins again with exactly one lamp lit.
+    start(p);
+    EXPECT_FALSE(p.isVisible(LED1));
+    EXPECT_TRUE(p.isVisible(LED2));
+}
+
+} // namespace
