@@ -13,7 +13,7 @@ bool isYellow(QRgb c) {
 }
 
 bool isOrange(QRgb c) {
-    return qRed(c) >= 170 && qGreen(c) >= 0.3 * qRed(c) && qGreen(c) < 0.75 * qRed(c) &&
+    return qRed(c) >= 170 && qGreen(c) >= 0.4 * qRed(c) && qGreen(c) < 0.75 * qRed(c) &&
            qBlue(c) <= 0.6 * qGreen(c);
 }
 
@@ -76,40 +76,38 @@ double meanLuminance(const QImage& image, const QRect& box) {
     return sum / (box.width() * box.height());
 }
 
-namespace {
+std::array<QRect, 4> stripsAround(const QRect& box, int width) {
+    return {QRect(box.left() - width, box.top(), width, box.height()),
+            QRect(box.right() + 1, box.top(), width, box.height()),
+            QRect(box.left(), box.top() - width, box.width(), width),
+            QRect(box.left(), box.bottom() + 1, box.width(), width)};
+}
 
-template <typename Fn> void forRing(const QRect& box, int width, Fn&& fn) {
-    const QRect outer = box.adjusted(-width, -width, width, width);
-    for (int y = outer.top(); y <= outer.bottom(); ++y) {
-        for (int x = outer.left(); x <= outer.right(); ++x) {
-            if (!box.contains(x, y)) {
-                fn(x, y);
+std::array<QRect, 4> edgesOf(const QRect& box, int inset) {
+    return {QRect(box.left() + inset, box.top(), 1, box.height()),
+            QRect(box.right() - inset, box.top(), 1, box.height()),
+            QRect(box.left(), box.top() + inset, box.width(), 1),
+            QRect(box.left(), box.bottom() - inset, box.width(), 1)};
+}
+
+std::optional<QPointF> centroid(const QImage& image, const QRect& box,
+                                const std::function<bool(QRgb)>& pick) {
+    double sx = 0;
+    double sy = 0;
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (pick(image.pixel(x, y))) {
+                sx += x + 0.5;
+                sy += y + 0.5;
+                ++n;
             }
         }
     }
-}
-
-} // namespace
-
-double ringShare(const QImage& image, const QRect& box, int width,
-                 const std::function<bool(QRgb)>& pick) {
-    int count = 0;
-    int picked = 0;
-    forRing(box, width, [&](int x, int y) {
-        ++count;
-        picked += pick(image.pixel(x, y)) ? 1 : 0;
-    });
-    return static_cast<double>(picked) / count;
-}
-
-double ringMeanLuminance(const QImage& image, const QRect& box, int width) {
-    double sum = 0;
-    int count = 0;
-    forRing(box, width, [&](int x, int y) {
-        sum += luminance(image.pixel(x, y));
-        ++count;
-    });
-    return sum / count;
+    if (n == 0) {
+        return std::nullopt;
+    }
+    return QPointF(sx / n, sy / n);
 }
 
 QString assetPath(const QString& name) {

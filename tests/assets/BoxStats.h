@@ -6,10 +6,13 @@
 #include "panel/ElementTable.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace assets_test {
 
@@ -34,10 +37,18 @@ double share(const QImage& image, const QRect& box, const std::function<bool(QRg
 
 double meanLuminance(const QImage& image, const QRect& box);
 
-// The same over the ring `width` pixels wide just outside `box`.
-double ringShare(const QImage& image, const QRect& box, int width,
-                 const std::function<bool(QRgb)>& pick);
-double ringMeanLuminance(const QImage& image, const QRect& box, int width);
+// The four strips `width` pixels wide just outside the sides of `box`: left,
+// right, top and bottom.
+std::array<QRect, 4> stripsAround(const QRect& box, int width);
+
+// The four columns and rows `inset` pixels inside the sides of `box`, in the
+// same order (0 is the box's outermost row or column).
+std::array<QRect, 4> edgesOf(const QRect& box, int inset);
+
+// The mean place of the pixels in `box` for which `pick` holds; nothing if
+// there are none.
+std::optional<QPointF> centroid(const QImage& image, const QRect& box,
+                                const std::function<bool(QRgb)>& pick);
 
 QString assetPath(const QString& name);
 

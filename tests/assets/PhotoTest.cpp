@@ -75,19 +75,76 @@ INSTANTIATE_TEST_SUITE_P(InstrumentPhoto, UnderMask,
                                            Feature{"Block2_DarkGround", Block2, isDark, 0.3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+constexpr const char* sideNames[] = {"left", "right", "top", "bottom"};
+
+QRect lampsBox() {
+    return pictureBox(L1).united(pictureBox(L2));
+}
+
 // Around a mask the display does not show: what the mask hides must not spill
 // out of its box, or the idle panel would show lit edges.
 TEST(InstrumentPhoto, LitDisplaysStayInsideTheirMasks) {
     const struct {
+        const char* name;
+        QRect box;
+        bool (*looks)(QRgb);
+    } displays[] = {
+        {"Bar1", pictureBox(Bar1), isYellow},
+        {"Bar2", pictureBox(Bar2), isGreen},
+        // The two lamps share one ring: each lies partly in the other's box.
+        {"L1 and L2", lampsBox(), isOrange},
+        {"Block1", pictureBox(Block1), isOrangeOrYellow},
+        {"Block2", pictureBox(Block2), isYellow},
+    };
+    for (const auto& d : displays) {
+        const auto strips = stripsAround(d.box, 2);
+        for (std::size_t side = 0; side < strips.size(); ++side) {
+            EXPECT_LE(share(photo(), strips[side], d.looks), 0.15)
+                << d.name << ", " << sideNames[side] << " side";
+        }
+    }
+}
+
+// The bar displays fill their masks: lit close to each side of the box.
+TEST(InstrumentPhoto, BarDisplaysReachTheSidesOfTheirMasks) {
+    const struct {
         panel::ElementId element;
         bool (*looks)(QRgb);
-    } displays[] = {{Bar1, isYellow},           {Bar2, isGreen},   {L1, isOrange}, {L2, isOrange},
-                    {Block1, isOrangeOrYellow}, {Block2, isYellow}};
-    for (const auto& d : displays) {
-        // The two lamps share one ring: each lies partly in the other's box.
-        const bool lamp = d.element == L1 || d.element == L2;
-        const QRect box = lamp ? pictureBox(L1).united(pictureBox(L2)) : pictureBox(d.element);
-        EXPECT_LE(ringShare(photo(), box, 2, d.looks), 0.1) << panel::spec(d.element).name;
+    } bars[] = {{Bar1, isYellow}, {Bar2, isGreen}};
+    for (const auto& bar : bars) {
+        const auto edges = edgesOf(pictureBox(bar.element), 2);
+        for (std::size_t side = 0; side < edges.size(); ++side) {
+            EXPECT_GE(share(photo(), edges[side], bar.looks), 0.5)
+                << panel::spec(bar.element).name << ", " << sideNames[side] << " side";
+        }
+    }
+}
+
+// Round things sit in the middle of their round masks.
+TEST(InstrumentPhoto, LampsAndPushButtonsAreCentredUnderTheirMasks) {
+    const struct {
+        const char* name;
+        QRect box;
+        QRect search; // where to look for the thing
+        bool (*looks)(QRgb);
+    } things[] = {
+        {"LED1", pictureBox(LED1), pictureBox(LED1).adjusted(-5, -5, 5, 5), isGrey},
+        {"LED2", pictureBox(LED2), pictureBox(LED2).adjusted(-5, -5, 5, 5), isGrey},
+        {"L1 and L2", lampsBox(), lampsBox().adjusted(-3, -3, 3, 3), isOrange},
+    };
+    for (const auto& t : things) {
+        const auto at = centroid(photo(), t.search, t.looks);
+        ASSERT_TRUE(at.has_value()) << t.name;
+        const QPointF centre(t.box.left() + t.box.width() / 2.0,
+                             t.box.top() + t.box.height() / 2.0);
+        EXPECT_NEAR(at->x(), centre.x(), 1.0) << t.name;
+        EXPECT_NEAR(at->y(), centre.y(), 1.0) << t.name;
+    }
+    // Each lamp is lit all round its mask's centre.
+    for (const panel::ElementId lamp : {L1, L2}) {
+        const QRect box = pictureBox(lamp);
+        const QRect core(box.left() + 4, box.top() + 4, box.width() - 8, box.height() - 8);
+        EXPECT_GE(share(photo(), core, isOrange, true), 0.9) << panel::spec(lamp).name;
     }
 }
 
@@ -99,14 +156,22 @@ TEST(InstrumentPhoto, SmallWindowHasItsLitBarAcrossTheUpperPart) {
     EXPECT_GE(share(photo(), lower, isDark), 0.8);
 }
 
-// Each shape of the middle row covers one lit segment lamp: lit all over its
-// box, with the dark panel just round it.
+// Each shape of the middle row covers one lit segment lamp exactly: lit out
+// to the edges of its box, with the darker panel just outside each side.
 TEST(InstrumentPhoto, EachMiddleRowShapeCoversASegmentLamp) {
     for (int i = 1; i <= 8; ++i) {
         const QRect box = pictureBox(MidLED(i));
-        EXPECT_GE(share(photo(), box, isLit), 0.85) << "MidLED(" << i << ")";
-        EXPECT_LE(ringMeanLuminance(photo(), box, 1), 0.6 * meanLuminance(photo(), box))
-            << "MidLED(" << i << ")";
+        const double inside = meanLuminance(photo(), box);
+        SCOPED_TRACE(testing::Message() << "MidLED(" << i << ")");
+        EXPECT_GE(share(photo(), box, isLit), 0.95);
+        const auto strips = stripsAround(box, 1);
+        const auto edges = edgesOf(box, 0);
+        for (std::size_t side = 0; side < 4; ++side) {
+            EXPECT_LE(meanLuminance(photo(), strips[side]), 0.7 * inside)
+                << "outside the " << sideNames[side] << " side";
+            EXPECT_GE(meanLuminance(photo(), edges[side]), 0.8 * inside)
+                << "at the " << sideNames[side] << " edge";
+        }
     }
 }
 
