@@ -1,9 +1,11 @@
 #include "Displays.h"
 
 #include "Features.h"
+#include "Random.h"
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace assetgen {
 
@@ -18,6 +20,12 @@ float segmentGlow(float d, float halfThickness) {
     return inside * (0.85f + 0.45f * core);
 }
 
+// No two lamps are quite equally bright: a factor near 1 for each segment.
+float unevenness(float display, int segment) {
+    const std::uint32_t h = hash(static_cast<std::int32_t>(display), segment, 17);
+    return 0.93f + 0.1f * static_cast<float>(h & 1023u) / 1023.0f;
+}
+
 // A bar display: `count` upright segments filling the box but for a margin.
 float barSegments(Vec2 p, const Box& box, int count) {
     const Box area = box.grown(-0.8f);
@@ -30,7 +38,7 @@ float barSegments(Vec2 p, const Box& box, int count) {
     const Box seg{area.left + static_cast<float>(i) * pitch + gap / 2, area.top, pitch - gap,
                   area.height};
     const float d = sdRoundBox(p, seg, 0.4f);
-    return segmentGlow(d, seg.width / 2);
+    return segmentGlow(d, seg.width / 2) * unevenness(box.left, i);
 }
 
 // Seven segments a to g, clockwise from the top, then the middle bar.
@@ -133,7 +141,8 @@ float segmentLamp(Vec2 p, const Box& box) {
     if (!box.grown(0.5f).contains(p)) {
         return 0;
     }
-    return segmentGlow(sdRoundBox(p, box, 0.3f), box.height / 2);
+    return segmentGlow(sdRoundBox(p, box, 0.3f), box.height / 2) *
+           unevenness(box.top, static_cast<int>(box.left));
 }
 
 } // namespace

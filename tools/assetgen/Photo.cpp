@@ -40,7 +40,7 @@ Vec2 samplePoint(int i, int j) {
 // Stronger towards the top, where the light hangs, and towards the middle.
 float lightFalloff(Vec2 p) {
     const float dx = (p.x - photoWidth / 2.0f) / (photoWidth / 2.0f);
-    return (1.15f - 0.5f * p.y / photoHeight) * (1 - 0.12f * dx * dx);
+    return (1.15f - 0.5f * p.y / photoHeight) * (1 - 0.12f * dx * dx - 0.05f * dx);
 }
 
 // The overhead light mirrored in the smooth black panel: a soft band across
@@ -112,7 +112,9 @@ Layers shade(const PhotoScene& scene, const PhotoLayout& l) {
             const float fall = lightFalloff(p);
             const float highlight =
                 m.specular * std::pow(std::max(0.0f, dot(n, halfway)), m.shininess) * fall;
-            Rgb c = m.albedo * ((ambient + direct) * fall);
+            // A warm lamp above, cooler light from the room around.
+            Rgb c = m.albedo * (Rgb{0.95f, 0.97f, 1.03f} * (ambient * fall) +
+                                Rgb{1.03f, 1.0f, 0.94f} * (direct * fall));
             const float mirrored =
                 m.gloss > 0 ? m.gloss * overheadReflection(p, n, l) : m.sheen * casingSheen(p, n);
             c += Rgb{1, 1, 0.97f} * (highlight + mirrored);

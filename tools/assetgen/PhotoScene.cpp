@@ -203,7 +203,11 @@ Material PhotoScene::material(Vec2 p) const {
     // The olive casing: a fine grain and a faint mottle in the moulded plastic.
     const float grain = 1 + 0.06f * valueNoise(p.x * 2.3f, p.y * 2.3f, 1) +
                         0.06f * valueNoise(p.x * 0.12f, p.y * 0.2f, 2);
-    m.albedo = fromSrgb(76, 82, 44) * (grain * dust(p, 1.8f));
+    // Where the rounded edge meets hands and table the finish has worn paler.
+    const float edge = f::casing(p, l_);
+    const float wear = smoothstep(-3.5f, -1.0f, edge) *
+                       smoothstep(0.35f, 0.75f, valueNoise(p.x * 0.4f, p.y * 0.4f, 23));
+    m.albedo = mix(fromSrgb(76, 82, 44), fromSrgb(104, 108, 76), wear) * (grain * dust(p, 1.8f));
     m.specular = 0.1f;
     m.shininess = 10;
     m.sheen = 1;
