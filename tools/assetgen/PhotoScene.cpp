@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace assetgen {
 
@@ -123,18 +124,12 @@ float PhotoScene::height(Vec2 p) const {
     return base + panelRelief(p) + stripRelief(p) + controlsRelief(p);
 }
 
-Material PhotoScene::material(Vec2 p) const {
+std::optional<Material> PhotoScene::controlMaterial(Vec2 p) const {
     Material m;
-    if (f::casing(p, l_) >= 0) {
-        // The dark cloth the instrument lies on.
-        m.albedo = Rgb{0.011f, 0.011f, 0.012f} * (1 + 0.2f * valueNoise(p.x * 0.5f, p.y * 0.5f, 9));
-        return m;
-    }
-
-    if (std::min(length(p - l_.lamp1.centre()), length(p - l_.lamp2.centre())) <
-        f::lampBezelRadius) {
-        const bool lens = std::min(length(p - l_.lamp1.centre()), length(p - l_.lamp2.centre())) <
-                          f::lampLensRadius;
+    const float lampDistance =
+        std::min(length(p - l_.lamp1.centre()), length(p - l_.lamp2.centre()));
+    if (lampDistance < f::lampBezelRadius) {
+        const bool lens = lampDistance < f::lampLensRadius;
         m.albedo = lens ? Rgb{0.08f, 0.025f, 0.005f} : Rgb{0.09f, 0.088f, 0.082f};
         m.specular = lens ? 0.12f : 0.45f;
         m.shininess = 40;
@@ -149,48 +144,6 @@ Material PhotoScene::material(Vec2 p) const {
             return m;
         }
     }
-
-    const float panel = f::panel(p, l_);
-    if (panel < 0) {
-        const auto inWindow = [&](const Box& box) { return f::displayWindow(p, box) < 0; };
-        const bool window = inWindow(l_.bar1) || inWindow(l_.bar2) || inWindow(l_.block1) ||
-                            inWindow(l_.block2) || inWindow(f::segmentWindow(l_));
-        const bool frame = !window && (f::displayWindow(p, l_.block1.grown(1.6f)) < 0 ||
-                                       f::displayWindow(p, l_.block2.grown(1.6f)) < 0);
-        if (window) {
-            m.albedo = Rgb{0.0035f, 0.0033f, 0.003f} + displayGhost(p, l_);
-            m.specular = 0.3f;
-            m.shininess = 120;
-            m.gloss = 1.0f;
-        } else if (frame) {
-            m.albedo = {0.014f, 0.014f, 0.013f};
-            m.specular = 0.25f;
-            m.shininess = 30;
-            m.gloss = 0.5f;
-        } else {
-            const float grain = 1 + 0.15f * valueNoise(p.x * 4, p.y * 4, 11);
-            m.albedo = Rgb{0.0065f, 0.0065f, 0.006f} * (grain * dust(p, 4.0f));
-            m.specular = 0.2f;
-            m.shininess = 160;
-            m.gloss = 0.8f;
-        }
-        return m;
-    }
-
-    const float strip = f::strip(p, l_);
-    if (strip < 0) {
-        if (f::nearestButton(p, l_) < 0) {
-            m.albedo = fromSrgb(64, 65, 62) * (1 + 0.05f * valueNoise(p.x * 3, p.y * 3, 5));
-            m.specular = 0.18f;
-            m.shininess = 22;
-        } else {
-            m.albedo = Rgb{0.011f, 0.011f, 0.010f} * (1 + 0.12f * valueNoise(p.x * 3, p.y * 3, 3));
-            m.specular = 0.08f;
-            m.shininess = 12;
-        }
-        return m;
-    }
-
     for (const Vec2 c : f::screws(l_)) {
         if (sdCircle(p, c, f::screwRadius) < 0) {
             m.albedo = fromSrgb(118, 116, 106);
@@ -199,19 +152,83 @@ Material PhotoScene::material(Vec2 p) const {
             return m;
         }
     }
+    return std::nullopt;
+}
 
-    // The olive casing: a fine grain and a faint mottle in the moulded plastic.
+Material PhotoScene::panelMaterial(Vec2 p) const {
+    Material m;
+    const auto inWindow = [&](const Box& box) { return f::displayWindow(p, box) < 0; };
+    const bool window = inWindow(l_.bar1) || inWindow(l_.bar2) || inWindow(l_.block1) ||
+                        inWindow(l_.block2) || inWindow(f::segmentWindow(l_));
+    const bool frame =
+        !window && (inWindow(l_.block1.grown(1.6f)) || inWindow(l_.block2.grown(1.6f)));
+    if (window) {
+        m.albedo = Rgb{0.0035f, 0.0033f, 0.003f} + displayGhost(p, l_);
+        m.specular = 0.3f;
+        m.shininess = 120;
+        m.gloss = 1.0f;
+    } else if (frame) {
+        m.albedo = {0.014f, 0.014f, 0.013f};
+        m.specular = 0.25f;
+        m.shininess = 30;
+        m.gloss = 0.5f;
+    } else {
+        const float grain = 1 + 0.15f * valueNoise(p.x * 4, p.y * 4, 11);
+        m.albedo = Rgb{0.0065f, 0.0065f, 0.006f} * (grain * dust(p, 4.0f));
+        m.specular = 0.2f;
+        m.shininess = 160;
+        m.gloss = 0.8f;
+    }
+    return m;
+}
+
+Material PhotoScene::stripMaterial(Vec2 p) const {
+    Material m;
+    if (f::nearestButton(p, l_) < 0) {
+        m.albedo = fromSrgb(64, 65, 62) * (1 + 0.05f * valueNoise(p.x * 3, p.y * 3, 5));
+        m.specular = 0.18f;
+        m.shininess = 22;
+    } else {
+        m.albedo = Rgb{0.011f, 0.011f, 0.010f} * (1 + 0.12f * valueNoise(p.x * 3, p.y * 3, 3));
+        m.specular = 0.08f;
+        m.shininess = 12;
+    }
+    return m;
+}
+
+Material PhotoScene::casingMaterial(Vec2 p, float outline) const {
+    Material m;
+    // A fine grain and a faint mottle in the moulded plastic.
     const float grain = 1 + 0.06f * valueNoise(p.x * 2.3f, p.y * 2.3f, 1) +
                         0.06f * valueNoise(p.x * 0.12f, p.y * 0.2f, 2);
     // Where the rounded edge meets hands and table the finish has worn paler.
-    const float edge = f::casing(p, l_);
-    const float wear = smoothstep(-3.5f, -1.0f, edge) *
+    const float wear = smoothstep(-3.5f, -1.0f, outline) *
                        smoothstep(0.35f, 0.75f, valueNoise(p.x * 0.4f, p.y * 0.4f, 23));
     m.albedo = mix(fromSrgb(76, 82, 44), fromSrgb(104, 108, 76), wear) * (grain * dust(p, 1.8f));
     m.specular = 0.1f;
     m.shininess = 10;
     m.sheen = 1;
     return m;
+}
+
+Material PhotoScene::material(Vec2 p) const {
+    const float outline = f::casing(p, l_);
+    if (outline >= 0) {
+        // The dark cloth the instrument lies on.
+        Material m;
+        m.albedo = Rgb{0.011f, 0.011f, 0.012f} * (1 + 0.2f * valueNoise(p.x * 0.5f, p.y * 0.5f, 9));
+        return m;
+    }
+    if (const auto control = controlMaterial(p)) {
+        return *control;
+    }
+    if (f::panel(p, l_) < 0) {
+        return panelMaterial(p);
+    }
+    if (f::strip(p, l_) < 0) {
+        return stripMaterial(p);
+    }
+    return casingMaterial(p, outline);
 }
 
 Rgb PhotoScene::emission(Vec2 p) const {

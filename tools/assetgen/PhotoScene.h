@@ -7,6 +7,8 @@
 #include "Geometry.h"
 #include "Layout.h"
 
+#include <optional>
+
 namespace assetgen {
 
 struct Material {
@@ -32,6 +34,10 @@ class PhotoScene {
     float panelRelief(Vec2 p) const;
     float stripRelief(Vec2 p) const;
     float controlsRelief(Vec2 p) const;
+    std::optional<Material> controlMaterial(Vec2 p) const; // lamps, push-buttons, screws
+    Material panelMaterial(Vec2 p) const;
+    Material stripMaterial(Vec2 p) const;
+    Material casingMaterial(Vec2 p, float outline) const;
 
     const PhotoLayout& l_;
 };
