@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The pictures compiled into the program.
+namespace assets {
+
+// The photograph of the instrument's front, at its natural size.
+inline const QString instrumentPicture = QStringLiteral(":/assets/instrument.png");
+
+// The instrument icon in every size it is drawn in.
+QIcon instrumentIcon();
+
+} // namespace assets

@@ -1,0 +1,207 @@
+#include "Form1.h"
+
+#include "Assets.h"
+#include "Identity.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <numeric>
+#include <stdexcept>
+
+namespace {
+
+using namespace panel::names;
+
+constexpr int periodOf(panel::ElementId timer) {
+    return panel::spec(timer).periodMs;
+}
+
+constexpr int heartbeatMs =
+    std::gcd(std::gcd(periodOf(FastTimer), periodOf(Timer1)), periodOf(Timer2));
+static_assert(heartbeatMs > 0);
+
+QString caption(panel::ElementId id) {
+    const std::string_view text = panel::spec(id).caption;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPushButton* makeButton(panel::ElementId id, QWidget* parent) {
+    auto* button = new QPushButton(caption(id), parent);
+    button->setObjectName(QString::fromUtf8(panel::spec(id).name.data(),
+                                            static_cast<qsizetype>(panel::spec(id).name.size())));
+    button->setGeometry(PanelPainter::box(id));
+    // Enter clicks the focused push button, as space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+bool isEnter(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           modifiers == Qt::NoModifier;
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      timers_{{{FastTimer, panel::Event::FastTimerTick, periodOf(FastTimer)},
+               {Timer1, panel::Event::Timer1Tick, periodOf(Timer1)},
+               {Timer2, panel::Event::Timer2Tick, periodOf(Timer2)}}},
+      heartbeat_(this) {
+    setWindowTitle(QString::fromUtf8(identity::windowCaption));
+    setWindowIcon(assets::instrumentIcon());
+    // Everything inside the client area is painted here, black first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The client area's place and size, 1155, 1650 and 5115 x 1890 twips;
+    // the frame goes around it.
+    setGeometry(77, 110, 341, 126);
+
+    command1_ = makeButton(Command1, this);
+    command2_ = makeButton(Command2, this);
+    defaultButton_ = panel::spec(Command1).isDefaultButton ? command1_ : command2_;
+    defaultButton_->setDefault(true);
+    setTabOrder(command1_, command2_);
+    colourButtons();
+    connect(command1_, &QPushButton::clicked, this,
+            [this] { deliver(panel::Event::Command1Click); });
+    connect(command2_, &QPushButton::clicked, this,
+            [this] { deliver(panel::Event::Command2Click); });
+    command1_->setFocus();
+
+    heartbeat_.setObjectName(QStringLiteral("heartbeat"));
+    heartbeat_.setTimerType(Qt::PreciseTimer);
+    heartbeat_.setInterval(heartbeatMs);
+    connect(&heartbeat_, &QTimer::timeout, this, &Form1::beat);
+
+    // The panel starts idle; the timers follow its state from the first event.
+    panel_.takeChanges();
+}
+
+int Form1::beatMs() {
+    return heartbeatMs;
+}
+
+void Form1::deliver(panel::Event event) {
+    panel::dispatch(panel_, event);
+    applyChanges();
+}
+
+void Form1::beat() {
+    for (Timer& t : timers_) {
+        if (!t.running || !panel_.isEnabled(t.id)) {
+            continue;
+        }
+        t.sinceTickMs += heartbeatMs;
+        if (t.sinceTickMs >= t.periodMs) {
+            t.sinceTickMs -= t.periodMs;
+            panel::dispatch(panel_, t.tick);
+        }
+    }
+    applyChanges();
+}
+
+const Form1::Timer& Form1::timer(panel::ElementId id) const {
+    for (const Timer& t : timers_) {
+        if (t.id == id) {
+            return t;
+        }
+    }
+    throw std::invalid_argument("not a timer of the panel");
+}
+
+int Form1::timerPeriod(panel::ElementId id) const {
+    return timer(id).periodMs;
+}
+
+bool Form1::isTimerRunning(panel::ElementId id) const {
+    return timer(id).running && heartbeat_.isActive();
+}
+
+void Form1::applyChanges() {
+    const panel::Changes changes = panel_.takeChanges();
+    QRegion dirty;
+    changes.forEach([&dirty](panel::ElementId id) {
+        if (panel::spec(id).kind == panel::Kind::Shape) {
+            dirty += PanelPainter::box(id);
+        }
+    });
+    if (!dirty.isEmpty()) {
+        update(dirty);
+    }
+    followTimers();
+    if (changes.focusRequest) {
+        QPushButton* target = *changes.focusRequest == Command1 ? command1_ : command2_;
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Form1::followTimers() {
+    bool any = false;
+    for (Timer& t : timers_) {
+        const bool enabled = panel_.isEnabled(t.id);
+        if (enabled && !t.running) {
+            // A timer that is switched on counts its period from now.
+            t.sinceTickMs = 0;
+        }
+        t.running = enabled;
+        any = any || enabled;
+    }
+    // No wake-ups at all while every timer is off.
+    if (any && !heartbeat_.isActive()) {
+        heartbeat_.start();
+    } else if (!any) {
+        heartbeat_.stop();
+    }
+}
+
+void Form1::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter_.paint(painter, panel_, event->region());
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    // Enter reaches the window itself only when no push button holds the
+    // focus (a focused button takes it as a click of its own): then it clicks
+    // the window's default button. Escape and every other key
+    // do nothing here.
+    if (isEnter(event) && defaultButton_->isEnabled()) {
+        defaultButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // The timers end with the window: no tick after it has closed.
+    heartbeat_.stop();
+    for (Timer& t : timers_) {
+        t.running = false;
+    }
+    event->accept();
+}
+
+void Form1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        colourButtons();
+        painter_.setLabelPalette(palette());
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void Form1::colourButtons() {
+    // Command1 keeps the style's own button colour.
+    if (panel::spec(Command2).hasColour) {
+        QPalette colours = command2_->palette();
+        colours.setColor(QPalette::Button,
+                         PanelPainter::colour(panel::spec(Command2).colour, palette()));
+        command2_->setPalette(colours);
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "PanelPainter.h"
+#include "panel/ElementTable.h"
+#include "panel/Events.h"
+#include "panel/Panel.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+
+class QPushButton;
+
+// The program's one window: the instrument's front with the panel's shapes
+// over it, the Start and Stop buttons, and the three timers that animate the
+// panel while it runs. The panel logic changes the state; this window only
+// delivers events to it and shows what changed.
+class Form1 : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit Form1(QWidget* parent = nullptr);
+
+    const panel::Panel& panel() const { return panel_; }
+
+    // Runs the handler wired to the event, then shows what it changed.
+    void deliver(panel::Event event);
+
+    // One beat of the heartbeat: the tick of every running timer whose period
+    // has come round, in a fixed order, then one redraw of what they changed.
+    void beat();
+
+    // The heartbeat's interval: the greatest common divisor of the timers'
+    // periods, so that every period is a whole number of beats.
+    static int beatMs();
+
+    // A timer as the window runs it: its period, and whether it ticks now.
+    int timerPeriod(panel::ElementId timer) const;
+    bool isTimerRunning(panel::ElementId timer) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    // One of the panel's timers, driven by the shared heartbeat.
+    struct Timer {
+        panel::ElementId id;
+        panel::Event tick;
+        int periodMs = 0;
+        bool running = false;
+        int sinceTickMs = 0;
+    };
+
+    const Timer& timer(panel::ElementId id) const;
+    void applyChanges();
+    void followTimers();
+    void colourButtons();
+
+    panel::Panel panel_;
+    PanelPainter painter_;
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QPushButton* defaultButton_ = nullptr;
+    // In the order their ticks are delivered within one beat.
+    std::array<Timer, 3> timers_;
+    QTimer heartbeat_;
+};

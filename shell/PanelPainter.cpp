@@ -1,0 +1,114 @@
+#include "PanelPainter.h"
+
+#include "Assets.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <algorithm>
+
+PanelPainter::PanelPainter()
+    : picture_(assets::instrumentPicture), labelPalette_(QGuiApplication::palette()) {}
+
+QRect PanelPainter::box(panel::ElementId id) {
+    const panel::Rect r = panel::toPixels(panel::spec(id).box);
+    return {r.left, r.top, r.width, r.height};
+}
+
+QRectF PanelPainter::figure(panel::ElementId shape) {
+    const QRectF b = box(shape);
+    if (panel::spec(shape).form != panel::Form::Circle) {
+        return b;
+    }
+    const qreal diameter = std::min(b.width(), b.height());
+    return {b.left() + (b.width() - diameter) / 2, b.top() + (b.height() - diameter) / 2, diameter,
+            diameter};
+}
+
+QColor PanelPainter::colour(panel::Colour colour, const QPalette& palette) {
+    if (colour.isSystem()) {
+        // Entry 5 of the colour scheme is the window background: the colour
+        // behind a window's content, such as the inside of text fields and
+        // lists. Qt's palette calls that role Base. Its Window role is the
+        // grey face of dialogs and buttons instead (the scheme's entry 15), so
+        // Base is the faithful match. No other system colour is in use.
+        return palette.color(QPalette::Base);
+    }
+    return {colour.red(), colour.green(), colour.blue()};
+}
+
+void PanelPainter::paint(QPainter& painter, const panel::Panel& panel, const QRegion& dirty) const {
+    // One rectangle of the region at a time: a rectangular clip is far
+    // cheaper to draw through than a clip of many rectangles.
+    for (const QRect& area : dirty) {
+        paintArea(painter, panel, area);
+    }
+}
+
+void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel,
+                             const QRect& area) const {
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.fillRect(area, Qt::black);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    // From the last row of the table to the first: each element over those
+    // below it.
+    for (std::size_t row = panel::elementCount; row-- > 0;) {
+        const panel::ElementId id{row};
+        const panel::Element& e = panel::spec(id);
+        switch (e.kind) {
+        case panel::Kind::Picture: {
+            // At its natural size, neither stretched nor framed.
+            const QRect place(box(id).topLeft(), picture_.deviceIndependentSize().toSize());
+            if (area.intersects(place)) {
+                painter.drawPixmap(place.topLeft(), picture_);
+            }
+            break;
+        }
+        case panel::Kind::Label:
+            if (area.intersects(box(id))) {
+                paintLabel(painter, e, box(id));
+            }
+            break;
+        case panel::Kind::Shape:
+            if (panel.isVisible(id) && area.intersects(box(id))) {
+                paintShape(painter, id, panel.fill(id));
+            }
+            break;
+        case panel::Kind::Timer:
+        case panel::Kind::TextField:
+        case panel::Kind::PushButton:
+            break;
+        }
+    }
+    painter.restore();
+}
+
+void PanelPainter::paintLabel(QPainter& painter, const panel::Element& label,
+                              const QRect& box) const {
+    // A plain caption on the label's own background, with no border.
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.fillRect(box, labelPalette_.color(QPalette::Window));
+    painter.setPen(labelPalette_.color(QPalette::WindowText));
+    painter.drawText(
+        box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        QString::fromUtf8(label.caption.data(), static_cast<qsizetype>(label.caption.size())));
+    painter.restore();
+}
+
+void PanelPainter::paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill) {
+    // No shape has an outline; circles are smoothed so that they look round.
+    const QColor colour = PanelPainter::colour(fill, QGuiApplication::palette());
+    if (panel::spec(shape).form == panel::Form::Circle) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(figure(shape));
+        painter.restore();
+    } else {
+        painter.fillRect(box(shape), colour);
+    }
+}

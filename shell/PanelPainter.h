@@ -1,0 +1,48 @@
+#pragma once
+
+#include "panel/Colour.h"
+#include "panel/ElementTable.h"
+#include "panel/Panel.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QPixmap>
+#include <QRect>
+#include <QRegion>
+
+class QPainter;
+
+// Draws the window's client area from the panel's state: black, then the
+// elements from the bottom of the element table to its top (the photograph,
+// the labels, the visible shapes). The buttons are widgets of their own and
+// lie over all of it. Only what meets the dirty region is drawn.
+class PanelPainter {
+  public:
+    // Takes the photograph from the program's compiled-in pictures.
+    PanelPainter();
+
+    // The colours of the labels' captions and backgrounds.
+    void setLabelPalette(const QPalette& palette) { labelPalette_ = palette; }
+
+    // Paints the part of the client area inside dirty, in logical pixels. The
+    // labels use the painter's font.
+    void paint(QPainter& painter, const panel::Panel& panel, const QRegion& dirty) const;
+
+    const QPixmap& picture() const { return picture_; }
+
+    // An element's box in logical pixels.
+    static QRect box(panel::ElementId id);
+    // The area a shape covers when drawn: its box for a rectangle, the largest
+    // circle that fits the box, centred in it, for a circle.
+    static QRectF figure(panel::ElementId shape);
+    // A colour of the element table; system colours come from the palette.
+    static QColor colour(panel::Colour colour, const QPalette& palette);
+
+  private:
+    void paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area) const;
+    void paintLabel(QPainter& painter, const panel::Element& label, const QRect& box) const;
+    static void paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill);
+
+    QPixmap picture_;
+    QPalette labelPalette_;
+};

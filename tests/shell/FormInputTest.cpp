@@ -1,0 +1,166 @@
+// Keys, clicks and the keyboard focus: what each key does to the panel and
+// where the focus goes afterwards.
+#include "ShellTestSupport.h"
+
+#include <QSignalSpy>
+
+#include <vector>
+
+using namespace panel::names;
+using namespace shelltest;
+namespace colours = panel::colours;
+
+namespace {
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// One key press and what must follow it.
+struct Step {
+    Key key;
+    char clicked; // 'S' Start, 'T' Stop
+    bool running; // afterwards
+    char focusOn; // 'S' or 'T'
+};
+
+const Key enter{Qt::Key_Return};
+const Key keypadEnter{Qt::Key_Enter, Qt::KeypadModifier};
+const Key space{Qt::Key_Space};
+const Key altS{Qt::Key_S, Qt::AltModifier};
+const Key altT{Qt::Key_T, Qt::AltModifier};
+const Key tab{Qt::Key_Tab};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<Step>)
+
+class FormInputTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void keys_data() {
+        QTest::addColumn<std::vector<Step>>("steps");
+        QTest::newRow("Enter alternates Start and Stop") << std::vector<Step>{
+            {enter, 'S', true, 'T'}, {enter, 'T', false, 'S'}, {enter, 'S', true, 'T'}};
+        QTest::newRow("keypad Enter alternates Start and Stop")
+            << std::vector<Step>{{keypadEnter, 'S', true, 'T'}, {keypadEnter, 'T', false, 'S'}};
+        QTest::newRow("space alternates Start and Stop") << std::vector<Step>{
+            {space, 'S', true, 'T'}, {space, 'T', false, 'S'}, {space, 'S', true, 'T'}};
+        QTest::newRow("Alt+T while idle stops, focus to Start")
+            << std::vector<Step>{{altT, 'T', false, 'S'}, {enter, 'S', true, 'T'}};
+        QTest::newRow("Alt+S while running starts again") << std::vector<Step>{
+            {enter, 'S', true, 'T'}, {altS, 'S', true, 'T'}, {enter, 'T', false, 'S'}};
+        QTest::newRow("Alt+T while running stops") << std::vector<Step>{
+            {space, 'S', true, 'T'}, {altT, 'T', false, 'S'}, {altS, 'S', true, 'T'}};
+        QTest::newRow("mixed keys") << std::vector<Step>{{altS, 'S', true, 'T'},
+                                                         {space, 'T', false, 'S'},
+                                                         {keypadEnter, 'S', true, 'T'},
+                                                         {altT, 'T', false, 'S'}};
+    }
+
+    // Keys go to the window as the windowing system delivers them, so the
+    // focus, the access keys and the default button all take part.
+    void keys() {
+        QFETCH(std::vector<Step>, steps);
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QPushButton* start = button(form, Command1);
+        QPushButton* stop = button(form, Command2);
+        QCOMPARE(QApplication::focusWidget(), start);
+        int n = 0;
+        for (const Step& step : steps) {
+            ++n;
+            QSignalSpy startClicks(start, &QPushButton::clicked);
+            QSignalSpy stopClicks(stop, &QPushButton::clicked);
+            QTest::keyClick(form.windowHandle(), step.key.key, step.key.modifiers);
+            QSignalSpy& expected = step.clicked == 'S' ? startClicks : stopClicks;
+            QSignalSpy& other = step.clicked == 'S' ? stopClicks : startClicks;
+            // Access keys press the button briefly before they click it.
+            QTRY_COMPARE_WITH_TIMEOUT(expected.count(), 1, 2000);
+            QVERIFY2(other.isEmpty(), qPrintable(QStringLiteral("step %1").arg(n)));
+            QCOMPARE(isRunning(form), step.running);
+            QCOMPARE(form.panel().isVisible(Block1), !step.running);
+            QCOMPARE(QApplication::focusWidget(), step.focusOn == 'S' ? start : stop);
+        }
+    }
+
+    // Enter clicks the focused push button, not the default one.
+    void enterClicksTheFocusedButton() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QPushButton* start = button(form, Command1);
+        QPushButton* stop = button(form, Command2);
+        QTest::keyClick(form.windowHandle(), tab.key);
+        QCOMPARE(QApplication::focusWidget(), stop);
+        QSignalSpy startClicks(start, &QPushButton::clicked);
+        QSignalSpy stopClicks(stop, &QPushButton::clicked);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        QCOMPARE(stopClicks.count(), 1);
+        QCOMPARE(startClicks.count(), 0);
+        QCOMPARE(QApplication::focusWidget(), start);
+    }
+
+    // With the focus on no push button, Enter clicks the default button.
+    void enterWithoutFocusedButtonClicksStart() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QApplication::focusWidget()->clearFocus();
+        QVERIFY(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == &form);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        QVERIFY(isRunning(form));
+        QCOMPARE(QApplication::focusWidget(), button(form, Command2));
+    }
+
+    // The window is not a dialog: Escape neither closes it nor clicks anything.
+    void escapeDoesNothing() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QSignalSpy startClicks(button(form, Command1), &QPushButton::clicked);
+        QSignalSpy stopClicks(button(form, Command2), &QPushButton::clicked);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(form.isVisible());
+        QCOMPARE(startClicks.count() + stopClicks.count(), 0);
+        QCOMPARE(QApplication::focusWidget(), button(form, Command1));
+    }
+
+    void mouseClicks() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QTest::mouseClick(button(form, Command1), Qt::LeftButton);
+        QVERIFY(isRunning(form));
+        QCOMPARE(QApplication::focusWidget(), button(form, Command2));
+        QTest::mouseClick(button(form, Command2), Qt::LeftButton);
+        QVERIFY(!isRunning(form));
+        QCOMPARE(QApplication::focusWidget(), button(form, Command1));
+    }
+
+    // Start while running with LED1 lit leaves both green lamps lit, and from
+    // then on they flash together until Stop.
+    void startWhileLedOneLitLightsBoth() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        form.deliver(panel::Event::Command1Click);
+        form.beat();
+        QVERIFY(form.panel().isVisible(LED1));
+        QVERIFY(!form.panel().isVisible(LED2));
+        QTest::mouseClick(button(form, Command1), Qt::LeftButton);
+        QImage image = grabImage(form);
+        QCOMPARE(hex(centreOf(image, LED1)), hex(rgb(colours::green)));
+        QCOMPARE(hex(centreOf(image, LED2)), hex(rgb(colours::green)));
+        QCOMPARE(QApplication::focusWidget(), button(form, Command2));
+        form.beat();
+        image = grabImage(form);
+        QVERIFY(firstPixelNotOfPicture(image, PanelPainter::box(LED1)).isEmpty());
+        QVERIFY(firstPixelNotOfPicture(image, PanelPainter::box(LED2)).isEmpty());
+        form.beat();
+        QVERIFY(form.panel().isVisible(LED1) && form.panel().isVisible(LED2));
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        QVERIFY(!form.panel().isVisible(LED1) && !form.panel().isVisible(LED2));
+    }
+};
+
+QTEST_MAIN(FormInputTest)
+#include "FormInputTest.moc"

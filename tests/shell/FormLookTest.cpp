@@ -1,0 +1,236 @@
+// The window's settings and its idle and running looks, checked by the
+// pixels of the grabbed window at the elements' boxes.
+#include "ShellTestSupport.h"
+
+#include "Identity.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace panel::names;
+using namespace shelltest;
+namespace colours = panel::colours;
+
+namespace {
+
+const panel::ElementId masks[] = {Block1, Block2, Bar1, Bar2, L1, L2};
+
+// A rectangle shape is filled edge to edge; a circle only at its centre.
+QString checkShapeColour(const QImage& image, panel::ElementId id, panel::Colour colour) {
+    if (panel::spec(id).form == panel::Form::Rectangle) {
+        return firstPixelNotOf(image, PanelPainter::box(id), rgb(colour));
+    }
+    const QRgb c = centreOf(image, id);
+    return c == rgb(colour) ? QString() : QStringLiteral("centre is %1").arg(hex(c));
+}
+
+QString name(panel::ElementId id) {
+    const panel::Element& e = panel::spec(id);
+    QString text = QString::fromUtf8(e.name.data(), static_cast<qsizetype>(e.name.size()));
+    return e.index ? QStringLiteral("%1(%2)").arg(text).arg(e.index) : text;
+}
+
+} // namespace
+
+class FormLookTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void windowSettings() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QCOMPARE(form.windowTitle(), QString::fromUtf8(identity::windowCaption));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Zentaphyl X - FRONT"));
+        QCOMPARE(form.geometry(), QRect(77, 110, 341, 126));
+        QVERIFY(form.isWindow());
+        QVERIFY(form.windowFlags() & Qt::WindowTitleHint);
+        QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form.windowState(), Qt::WindowNoState);
+        QVERIFY(!form.windowIcon().isNull());
+        QVERIFY(!form.windowIcon().pixmap(32, 32).isNull());
+    }
+
+    void buttons() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QPushButton* start = button(form, Command1);
+        QPushButton* stop = button(form, Command2);
+        QVERIFY(start && stop);
+        QCOMPARE(start->text(), QStringLiteral("&Start"));
+        QCOMPARE(stop->text(), QStringLiteral("S&top"));
+        // 325 twips is 21 2/3 pixels: the buttons are 22 high.
+        QCOMPARE(start->geometry(), QRect(256, 68, 80, 22));
+        QCOMPARE(stop->geometry(), QRect(256, 96, 80, 22));
+        QVERIFY(start->isDefault());
+        QCOMPARE(QApplication::focusWidget(), start);
+        // Stop carries the window background colour of the colour scheme,
+        // Start the style's own button colour.
+        QCOMPARE(stop->palette().color(QPalette::Button),
+                 QGuiApplication::palette().color(QPalette::Base));
+        QCOMPARE(start->palette().color(QPalette::Button),
+                 QGuiApplication::palette().color(QPalette::Button));
+        // The buttons lie over the client area's drawing.
+        const QImage image = grabImage(form);
+        QVERIFY(pixelAt(image, start->geometry().center()) != qRgb(0, 0, 0));
+    }
+
+    void idleLook() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        const QImage image = grabImage(form);
+        for (panel::ElementId id : masks) {
+            const QString fault = checkShapeColour(image, id, panel::spec(id).colour);
+            QVERIFY2(fault.isEmpty(), qPrintable(name(id) + ": " + fault));
+        }
+        for (int i = 1; i <= 8; ++i) {
+            const QString mid = checkShapeColour(image, MidLED(i), colours::midGrey);
+            QVERIFY2(mid.isEmpty(), qPrintable(name(MidLED(i)) + ": " + mid));
+            const QString gnd = firstPixelNotOfPicture(image, PanelPainter::box(GndLED(i)));
+            QVERIFY2(gnd.isEmpty(), qPrintable(name(GndLED(i)) + ": " + gnd));
+        }
+        for (panel::ElementId id : {LED1, LED2}) {
+            const QString fault = firstPixelNotOfPicture(image, PanelPainter::box(id));
+            QVERIFY2(fault.isEmpty(), qPrintable(name(id) + ": " + fault));
+        }
+        // Black around the contents: the margins and the gap by the buttons.
+        for (QRect margin : {QRect(0, 0, 341, 16), QRect(0, 0, 8, 126), QRect(248, 0, 8, 126),
+                             QRect(0, 119, 256, 7), QRect(256, 0, 85, 68)}) {
+            const QString fault = firstPixelNotOf(image, margin, qRgb(0, 0, 0));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+
+    void runningLook() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        form.deliver(panel::Event::Command1Click);
+        const QImage image = grabImage(form);
+        // The masks are gone and the lit displays of the photograph show.
+        for (panel::ElementId id : masks) {
+            const QString fault = firstPixelNotOfPicture(image, PanelPainter::box(id));
+            QVERIFY2(fault.isEmpty(), qPrintable(name(id) + ": " + fault));
+        }
+        QCOMPARE(hex(centreOf(image, LED2)), hex(rgb(colours::green)));
+        QVERIFY(firstPixelNotOfPicture(image, PanelPainter::box(LED1)).isEmpty());
+        // The rows wait for their first ticks.
+        for (int i = 1; i <= 8; ++i) {
+            QVERIFY(checkShapeColour(image, MidLED(i), colours::midGrey).isEmpty());
+            QVERIFY(firstPixelNotOfPicture(image, PanelPainter::box(GndLED(i))).isEmpty());
+        }
+    }
+
+    void lampsAfterTicks() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        form.deliver(panel::Event::Command1Click);
+        form.beat();
+        form.beat();
+        // Two beats: the blinker is back on LED2, the middle row's second
+        // pair is green, and the bottom row's first pair is lit.
+        const QImage image = grabImage(form);
+        QCOMPARE(hex(centreOf(image, LED2)), hex(rgb(colours::green)));
+        QVERIFY(firstPixelNotOfPicture(image, PanelPainter::box(LED1)).isEmpty());
+        for (int i = 1; i <= 8; ++i) {
+            const bool lit = i == 2 || i == 6;
+            const QString mid =
+                checkShapeColour(image, MidLED(i), lit ? colours::green : colours::midGrey);
+            QVERIFY2(mid.isEmpty(), qPrintable(name(MidLED(i)) + ": " + mid));
+            if (i == 1 || i == 5) {
+                QCOMPARE(hex(centreOf(image, GndLED(i))), hex(rgb(colours::yellow)));
+            } else {
+                QVERIFY(firstPixelNotOfPicture(image, PanelPainter::box(GndLED(i))).isEmpty());
+            }
+        }
+    }
+
+    // A circle is the largest circle that fits its box, centred, smoothed at
+    // its edge: the box's corners show what lies beneath.
+    void circlesAreRoundAndSmooth() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        form.deliver(panel::Event::Command1Click);
+        form.beat();
+        form.beat();
+        const QImage image = grabImage(form);
+        const QRect box = PanelPainter::box(GndLED(1)); // 15 wide, 17 high
+        QCOMPARE(PanelPainter::figure(GndLED(1)),
+                 QRectF(box.left(), box.top() + 1, box.width(), box.width()));
+        const QRect square = PanelPainter::figure(GndLED(1)).toRect();
+        for (QPoint corner : {box.topLeft(), box.bottomRight(), square.topLeft(), square.topRight(),
+                              square.bottomLeft(), square.bottomRight()}) {
+            QVERIFY2(firstPixelNotOfPicture(image, QRect(corner, QSize(1, 1))).isEmpty(),
+                     qPrintable(QStringLiteral("corner %1,%2").arg(corner.x()).arg(corner.y())));
+        }
+        // The circle touches the box's sides at the middle row...
+        const int middle = box.top() + 1 + box.width() / 2;
+        QCOMPARE(hex(pixelAt(image, {box.left() + 1, middle})), hex(rgb(colours::yellow)));
+        // ...and its edge is blended: some pixel between picture and yellow.
+        const QImage source = picture();
+        bool blended = false;
+        const QRect area = deviceRect(image, box);
+        for (int y = area.top(); y <= area.bottom() && !blended; ++y) {
+            for (int x = area.left(); x <= area.right() && !blended; ++x) {
+                const QRgb c = image.pixel(x, y) | 0xFF000000u;
+                const QRgb under = source.pixel(int(x / image.devicePixelRatio()) - 8,
+                                                int(y / image.devicePixelRatio()) - 16);
+                blended = c != rgb(colours::yellow) && qRed(c) > qRed(under) + 20 &&
+                          qGreen(c) > qGreen(under) + 20;
+            }
+        }
+        QVERIFY(blended);
+    }
+
+    // Made larger than its own size, the window shows black beyond the
+    // contents, and the labels come into view below.
+    void enlargedWindowShowsLabels() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        form.resize(420, 260);
+        const QImage image = grabImage(form);
+        QCOMPARE(image.deviceIndependentSize().toSize(), QSize(420, 260));
+        for (QRect beyond : {QRect(341, 0, 79, 260), QRect(0, 126, 40, 134), QRect(0, 126, 420, 66),
+                             QRect(273, 192, 147, 68)}) {
+            const QString fault = firstPixelNotOf(image, beyond, qRgb(0, 0, 0));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        const QRgb background = QGuiApplication::palette().color(QPalette::Window).rgb();
+        const QRgb text = QGuiApplication::palette().color(QPalette::WindowText).rgb();
+        for (panel::ElementId id : {Label1, Label2, Label3}) {
+            const QRect box = PanelPainter::box(id);
+            QCOMPARE(hex(pixelAt(image, box.topLeft())), hex(background));
+            // The caption is drawn: some pixel in the box is near the text colour.
+            bool hasText = false;
+            const QRect area = deviceRect(image, box);
+            for (int y = area.top(); y <= area.bottom() && !hasText; ++y) {
+                for (int x = area.left(); x <= area.right() && !hasText; ++x) {
+                    const QRgb c = image.pixel(x, y);
+                    hasText = std::abs(qGray(c) - qGray(text)) < 40;
+                }
+            }
+            QVERIFY2(hasText, qPrintable(name(id)));
+        }
+    }
+
+    // Above the picture's natural size nothing of it shows: at a higher
+    // density it is enlarged as a whole, not drawn at its pixel size.
+    void pictureAtNaturalSize() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        form.deliver(panel::Event::Command1Click);
+        const QImage image = grabImage(form);
+        const QRect area = PanelPainter::box(Image3);
+        QCOMPARE(area, QRect(8, 16, 240, 103));
+        QVERIFY(firstPixelNotOfPicture(image, QRect(area.bottomRight(), QSize(1, 1))).isEmpty());
+        QVERIFY(firstPixelNotOfPicture(image, QRect(area.topLeft(), QSize(1, 1))).isEmpty());
+        QVERIFY(firstPixelNotOf(image, QRect(area.right() + 1, area.top(), 1, area.height()),
+                                qRgb(0, 0, 0))
+                    .isEmpty());
+        QVERIFY(firstPixelNotOf(image, QRect(area.left(), area.bottom() + 1, area.width(), 1),
+                                qRgb(0, 0, 0))
+                    .isEmpty());
+    }
+};
+
+QTEST_MAIN(FormLookTest)
+#include "FormLookTest.moc"

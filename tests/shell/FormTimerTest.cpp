@@ -1,0 +1,277 @@
+// The three timers as the window runs them, and what the window redraws
+// after each event.
+#include "ShellTestSupport.h"
+
+#include <QPaintEvent>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <vector>
+
+using namespace panel::names;
+using namespace shelltest;
+
+namespace {
+
+// Keeps every region the window is asked to paint.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+
+    QRegion painted;
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+
+  private:
+    QWidget* widget_;
+};
+
+// Runs the window's pending redraw now, without letting timers fire.
+void flushPaints(QWidget& widget) {
+    QCoreApplication::sendPostedEvents(&widget, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents(widget.window(), QEvent::UpdateRequest);
+}
+
+QRegion boxes(std::initializer_list<panel::ElementId> ids) {
+    QRegion region;
+    for (panel::ElementId id : ids) {
+        region += PanelPainter::box(id);
+    }
+    return region;
+}
+
+QTimer* heartbeatOf(Form1& form) {
+    return form.findChild<QTimer*>(QStringLiteral("heartbeat"));
+}
+
+const panel::ElementId timers[] = {FastTimer, Timer1, Timer2};
+
+} // namespace
+
+class FormTimerTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void periodsComeFromTheTable() {
+        Form1 form;
+        QCOMPARE(form.timerPeriod(FastTimer), 100);
+        QCOMPARE(form.timerPeriod(Timer1), 100);
+        QCOMPARE(form.timerPeriod(Timer2), 200);
+        for (panel::ElementId id : timers) {
+            QCOMPARE(form.timerPeriod(id), panel::spec(id).periodMs);
+            QCOMPARE(form.timerPeriod(id) % Form1::beatMs(), 0);
+        }
+        QTimer* heartbeat = heartbeatOf(form);
+        QVERIFY(heartbeat);
+        QCOMPARE(heartbeat->interval(), 100);
+        QCOMPARE(heartbeat->timerType(), Qt::PreciseTimer);
+        QVERIFY(!heartbeat->isSingleShot());
+    }
+
+    // After every handler the running timers follow the panel's state.
+    void timersFollowThePanel() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QTimer* heartbeat = heartbeatOf(form);
+        const auto expectAll = [&](bool running) {
+            for (panel::ElementId id : timers) {
+                QCOMPARE(form.panel().isEnabled(id), running);
+                QCOMPARE(form.isTimerRunning(id), running);
+            }
+            QCOMPARE(heartbeat->isActive(), running);
+        };
+        expectAll(false);
+        for (panel::Event event :
+             {panel::Event::Command2Click, panel::Event::Command1Click, panel::Event::Command1Click,
+              panel::Event::FastTimerTick, panel::Event::Timer2Tick, panel::Event::Command2Click,
+              panel::Event::Command2Click}) {
+            form.deliver(event);
+            expectAll(isRunning(form));
+        }
+        form.deliver(panel::Event::Command1Click);
+        expectAll(true);
+        form.beat();
+        expectAll(true);
+    }
+
+    // On each beat the running timers whose period has come round tick:
+    // FastTimer and Timer1 on every beat, Timer2 on every other one, in the
+    // same beat as the others.
+    void beatsKeepTheTimersInPhase() {
+        Form1 form;
+        form.deliver(panel::Event::Command1Click);
+        const char* middleCounter[] = {"1", "2", "3", "4", "1", "2", "3", "4", "1"};
+        const char* bottomCounter[] = {"0", "1", "1", "2", "2", "3", "3", "4", "4"};
+        for (int beat = 1; beat <= 9; ++beat) {
+            form.beat();
+            QCOMPARE(form.panel().text(txt1), std::string(middleCounter[beat - 1]));
+            QCOMPARE(form.panel().text(txt2), std::string(bottomCounter[beat - 1]));
+            QCOMPARE(form.panel().isVisible(LED1), beat % 2 == 1);
+            QCOMPARE(form.panel().isVisible(LED2), beat % 2 == 0);
+        }
+        // Start while running keeps the phase: Timer2 still ticks on the
+        // tenth beat.
+        form.deliver(panel::Event::Command1Click);
+        form.beat();
+        QCOMPARE(form.panel().text(txt2), std::string("1"));
+    }
+
+    // A Start after Stop counts the periods afresh from that Start.
+    void startAfterStopBeginsAFreshPeriod() {
+        Form1 form;
+        form.deliver(panel::Event::Command1Click);
+        form.beat(); // Timer2 half way through its period
+        form.deliver(panel::Event::Command2Click);
+        form.deliver(panel::Event::Command1Click);
+        form.beat();
+        QCOMPARE(form.panel().text(txt2), std::string("0"));
+        form.beat();
+        QCOMPARE(form.panel().text(txt2), std::string("1"));
+    }
+
+    void noBeatWhileIdle() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QSignalSpy beats(heartbeatOf(form), &QTimer::timeout);
+        QTest::qWait(350);
+        QCOMPARE(beats.count(), 0);
+        QCOMPARE(form.panel().text(txt1), std::string("0"));
+        QCOMPARE(form.panel().text(txt2), std::string("0"));
+        QVERIFY(!form.panel().isVisible(LED2));
+        // The same after a run has been stopped.
+        form.deliver(panel::Event::Command1Click);
+        QTRY_VERIFY(beats.count() >= 2);
+        form.deliver(panel::Event::Command2Click);
+        const std::string middle = form.panel().text(txt1);
+        const std::string bottom = form.panel().text(txt2);
+        beats.clear();
+        QTest::qWait(350);
+        QCOMPARE(beats.count(), 0);
+        QCOMPARE(form.panel().text(txt1), middle);
+        QCOMPARE(form.panel().text(txt2), bottom);
+    }
+
+    // Started by a key, the real timers animate the panel live.
+    void runsLive() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QSignalSpy beats(heartbeatOf(form), &QTimer::timeout);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(beats.count() >= 3, 5000);
+        QVERIFY(form.panel().text(txt1) != "0");
+        QVERIFY(form.panel().text(txt2) != "0");
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        QVERIFY(!heartbeatOf(form)->isActive());
+    }
+
+    void noTickAfterClose() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        form.deliver(panel::Event::Command1Click);
+        QSignalSpy beats(heartbeatOf(form), &QTimer::timeout);
+        QVERIFY(form.close());
+        QVERIFY(!heartbeatOf(form)->isActive());
+        const std::string middle = form.panel().text(txt1);
+        QTest::qWait(250);
+        QCOMPARE(beats.count(), 0);
+        QCOMPARE(form.panel().text(txt1), middle);
+        for (panel::ElementId id : timers) {
+            QVERIFY(!form.isTimerRunning(id));
+        }
+    }
+
+    // After each event the window redraws the boxes of the shapes that
+    // changed and nothing else.
+    void redrawsOnlyTheChangedBoxes() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        PaintRecorder recorder(&form);
+        flushPaints(form);
+
+        recorder.painted = {};
+        form.deliver(panel::Event::Command1Click);
+        flushPaints(form);
+        const QRegion started = boxes({Block1, Block2, LED2, Bar1, Bar2, L1, L2});
+        // Moving the focus redraws the buttons as well.
+        const QRegion buttons = boxes({Command1, Command2});
+        QCOMPARE(recorder.painted - buttons, started);
+
+        const struct {
+            QRegion expected;
+        } beats[] = {
+            // Beat 1: the blinker turns over, the middle row lights pair 1.
+            {boxes({LED1, LED2, MidLED(1), MidLED(5)})},
+            // Beat 2: the middle row moves on; the bottom row's first tick.
+            {boxes({LED1, LED2, MidLED(1), MidLED(5), MidLED(2), MidLED(6), GndLED(1), GndLED(5)})},
+            // Beat 3: the middle row alone moves.
+            {boxes({LED1, LED2, MidLED(2), MidLED(6), MidLED(3), MidLED(7)})},
+            // Beat 4: both rows move.
+            {boxes({LED1, LED2, MidLED(3), MidLED(7), MidLED(4), MidLED(8), GndLED(1), GndLED(5),
+                    GndLED(2), GndLED(6)})},
+        };
+        int n = 0;
+        for (const auto& beat : beats) {
+            ++n;
+            recorder.painted = {};
+            recorder.paints = 0;
+            form.beat();
+            flushPaints(form);
+            QVERIFY2(recorder.paints == 1, qPrintable(QStringLiteral("beat %1").arg(n)));
+            QVERIFY2(recorder.painted == beat.expected,
+                     qPrintable(QStringLiteral("beat %1").arg(n)));
+        }
+
+        recorder.painted = {};
+        form.deliver(panel::Event::Command2Click);
+        flushPaints(form);
+        QCOMPARE(recorder.painted - buttons, boxes({Block1, Block2, LED2, Bar1, Bar2, L1, L2,
+                                                    MidLED(4), MidLED(8), GndLED(2), GndLED(6)}));
+
+        // An event that changes nothing visible redraws nothing.
+        recorder.painted = {};
+        recorder.paints = 0;
+        form.deliver(panel::Event::Command2Click);
+        flushPaints(form);
+        QCOMPARE(recorder.painted - buttons, QRegion());
+    }
+
+    // What is on screen after a run of partial redraws is what a full redraw
+    // of the same state shows.
+    void partialRedrawsAddUpToTheWholeLook() {
+        if (!qFuzzyCompare(qApp->devicePixelRatio(), 1.0)) {
+            // The offscreen screen hands back its grabs at logical size; the
+            // painter's own suite checks partial redraws at this density.
+            QSKIP("screen grabs are not exact at this density");
+        }
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        flushPaints(form);
+        form.deliver(panel::Event::Command1Click);
+        for (int beat = 0; beat < 7; ++beat) {
+            form.beat();
+            flushPaints(form);
+        }
+        form.deliver(panel::Event::Command1Click);
+        form.beat();
+        flushPaints(form);
+        QScreen* screen = form.screen();
+        const QImage onScreen = screen->grabWindow(form.winId(), 0, 0, form.width(), form.height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage whole = grabImage(form);
+        QCOMPARE(onScreen.size(), whole.size());
+        QVERIFY(onScreen == whole);
+    }
+};
+
+QTEST_MAIN(FormTimerTest)
+#include "FormTimerTest.moc"

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Runs the real program and checks it from outside, as its user would see it.
+# Usage: window_test.sh <case> <program> <close_window>
+#   closes-idle, closes-running: on a virtual X display of its own, the window
+#     opens with its caption, size and place; it is closed from its frame and
+#     the program ends with status 0.
+#   no-display, unreachable-display, no-platform: no window can be shown; the
+#     program says so in one line and ends with status 1.
+set -uo pipefail
+case_name=$1
+program=$2
+close_window=$3
+caption='Zentaphyl X - FRONT'
+message='ZentaphylFront: cannot open the display; no window can be shown.'
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    if [ -s "$tmp/out" ]; then
+        echo "--- program output:"
+        cat "$tmp/out"
+    fi
+    exit 1
+}
+
+# Runs the program with no display and checks its one line and status 1.
+expect_no_window() {
+    env "$@" "$program" </dev/null >"$tmp/out" 2>&1
+    local status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+    grep -qxF "$message" "$tmp/out" || fail "the message is missing"
+}
+
+# A virtual display of its own: the server picks a free display number.
+start_display() {
+    unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
+    Xvfb -displayfd 4 -screen 0 640x480x24 -nolisten tcp 4>"$tmp/display" \
+        </dev/null >"$tmp/xvfb.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$tmp/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$tmp/display" ] || fail "the virtual display did not start"
+    export DISPLAY=":$(head -n1 "$tmp/display")"
+}
+
+# The colour of one pixel of the window, as six hex digits.
+pixel() {
+    import -window "$window" "$tmp/shot.png" 2>/dev/null &&
+        convert "$tmp/shot.png" -format "%[hex:u.p{$1,$2}]" info: 2>/dev/null | tail -c 6
+}
+
+# Waits up to ten seconds for the program to end and sets status to its exit
+# status.
+wait_for_exit() {
+    status="still running"
+    for _ in $(seq 100); do
+        if ! kill -0 "$program_pid" 2>/dev/null; then
+            wait "$program_pid"
+            status=$?
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+case "$case_name" in
+no-display)
+    expect_no_window -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE
+    [ "$(wc -l <"$tmp/out")" -eq 1 ] || fail "more than one line of output"
+    ;;
+unreachable-display)
+    expect_no_window -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE DISPLAY=:59999
+    [ "$(wc -l <"$tmp/out")" -eq 1 ] || fail "more than one line of output"
+    ;;
+no-platform)
+    # A windowing system the toolkit cannot start ends the program the same
+    # way, never with an abort.
+    expect_no_window -u DISPLAY QT_QPA_PLATFORM=no-such-platform
+    ;;
+closes-idle | closes-running)
+    start_display
+    QT_QPA_PLATFORM=xcb "$program" </dev/null >"$tmp/out" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
+    [ -n "$window" ] || fail "no window named '$caption' appeared"
+
+    [ "$(xdotool getwindowname "$window")" = "$caption" ] || fail "wrong caption"
+    info=$(xwininfo -id "$window")
+    grep -q 'Width: 341$' <<<"$info" || fail "client area not 341 wide: $info"
+    grep -q 'Height: 126$' <<<"$info" || fail "client area not 126 high: $info"
+    grep -q 'Absolute upper-left X:  77$' <<<"$info" || fail "not at x 77: $info"
+    grep -q 'Absolute upper-left Y:  110$' <<<"$info" || fail "not at y 110: $info"
+    grep -q 'Map State: IsViewable' <<<"$info" || fail "not shown: $info"
+    icons=$(xprop -id "$window" _NET_WM_ICON)
+    grep -q 'Icon (32 x 32)' <<<"$icons" || fail "no 32x32 window icon"
+    # The frame offers no maximise button: the Motif hints leave out its
+    # function (16) and its decoration (64).
+    hints=$(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //')
+    IFS=', ' read -r -a hint <<<"$hints"
+    [ "${#hint[@]}" -ge 3 ] || fail "no frame hints: $hints"
+    (((hint[1] & 16) == 0 && (hint[2] & 64) == 0)) || fail "the frame offers maximise: $hints"
+
+    # Idle: the mask over the small display at the top right is dark grey.
+    for _ in $(seq 50); do
+        [ "$(pixel 179 45)" = "404040" ] && break
+        sleep 0.1
+    done
+    [ "$(pixel 179 45)" = "404040" ] || fail "idle look not shown (pixel $(pixel 179 45))"
+
+    if [ "$case_name" = closes-running ]; then
+        # Enter clicks Start, which has the focus: the masks go.
+        xdotool windowfocus --sync "$window" key Return
+        for _ in $(seq 50); do
+            [ "$(pixel 179 45)" != "404040" ] && break
+            sleep 0.1
+        done
+        [ "$(pixel 179 45)" != "404040" ] || fail "Enter did not start the panel"
+        sleep 0.5
+    fi
+
+    "$close_window" "$window" || fail "could not ask the window to close"
+    wait_for_exit
+    [ "$status" = 0 ] || fail "exit status $status after closing, expected 0"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "PASS: $case_name"
