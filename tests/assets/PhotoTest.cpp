@@ -99,7 +99,7 @@ TEST(InstrumentPhoto, LitDisplaysStayInsideTheirMasks) {
     for (const auto& d : displays) {
         const auto strips = stripsAround(d.box, 2);
         for (std::size_t side = 0; side < strips.size(); ++side) {
-            EXPECT_LE(share(photo(), strips[side], d.looks), 0.15)
+            EXPECT_LE(share(photo(), strips[side], d.looks), 0.05)
                 << d.name << ", " << sideNames[side] << " side";
         }
     }
@@ -167,7 +167,7 @@ TEST(InstrumentPhoto, EachMiddleRowShapeCoversASegmentLamp) {
         const auto strips = stripsAround(box, 1);
         const auto edges = edgesOf(box, 0);
         for (std::size_t side = 0; side < 4; ++side) {
-            EXPECT_LE(meanLuminance(photo(), strips[side]), 0.7 * inside)
+            EXPECT_LE(meanLuminance(photo(), strips[side]), 0.6 * inside)
                 << "outside the " << sideNames[side] << " side";
             EXPECT_GE(meanLuminance(photo(), edges[side]), 0.8 * inside)
                 << "at the " << sideNames[side] << " edge";

@@ -37,16 +37,16 @@ float sampleChannel(const Grid<Rgb>& g, float x, float y, float Rgb::*channel) {
 
 } // namespace
 
-QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light) {
+QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light, const Grid<Rgb>& steady) {
     const int w = lit.width();
     const int h = lit.height();
-    const Grid<Rgb> nearGlow = gaussianBlur(light, 1.0f);
-    const Grid<Rgb> wideGlow = gaussianBlur(light, 3.5f);
+    const Grid<Rgb> nearGlow = gaussianBlur(light, 0.8f);
+    const Grid<Rgb> wideGlow = gaussianBlur(light, 2.5f);
     Grid<Rgb> exposed(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            exposed.at(x, y) = saturate(lit.at(x, y) + light.at(x, y) + nearGlow.at(x, y) * 0.3f +
-                                        wideGlow.at(x, y) * 0.18f);
+            exposed.at(x, y) = saturate(lit.at(x, y) + light.at(x, y) + nearGlow.at(x, y) * 0.25f +
+                                        wideGlow.at(x, y) * 0.06f);
         }
     }
     const Grid<Rgb> soft = gaussianBlur(exposed, 0.6f);
@@ -70,13 +70,17 @@ QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light) {
             const float dx = ox / (static_cast<float>(w) / 2);
             const float dy = oy / (static_cast<float>(h) / 2);
             const float vignette = 1 - 0.16f * (dx * dx + dy * dy) / 2;
+            // Steady light keeps its sharp edges: neither blurred nor fringed.
+            const Rgb& sharp = steady.at(x, y);
             const float channel[3] = {
-                sampleChannel(lens, cx + ox * (1 - fringe), cy + oy * (1 - fringe), &Rgb::r),
-                lens.at(x, y).g,
-                sampleChannel(lens, cx + ox * (1 + fringe), cy + oy * (1 + fringe), &Rgb::b),
+                sampleChannel(lens, cx + ox * (1 - fringe), cy + oy * (1 - fringe), &Rgb::r) +
+                    sharp.r,
+                lens.at(x, y).g + sharp.g,
+                sampleChannel(lens, cx + ox * (1 + fringe), cy + oy * (1 + fringe), &Rgb::b) +
+                    sharp.b,
             };
             // Noise shows most in the shadows, in brightness and a little in colour.
-            const float level = toSrgb(lens.at(x, y).g * vignette);
+            const float level = toSrgb(channel[1] * vignette);
             const float strength = 2.2f + 1.6f * (1 - std::min(level, 255.0f) / 255);
             const float grain = static_cast<float>(noise.bell()) * strength;
             for (int k = 0; k < 3; ++k) {

@@ -10,9 +10,10 @@
 namespace assetgen {
 
 // `lit` is the light the surfaces reflect, `light` the light the displays give
-// off, both linear and one value per picture pixel. Adds glow round bright
+// off and `steady` light that stays sharp within its source, all linear and one
+// value per picture pixel. Adds glow round bright
 // lights, a lens that is not quite sharp and fringes a little towards the
 // corners, darker corners and the sensor's noise; returns 24-bit RGB.
-QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light);
+QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light, const Grid<Rgb>& steady);
 
 } // namespace assetgen

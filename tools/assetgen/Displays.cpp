@@ -141,7 +141,8 @@ float segmentLamp(Vec2 p, const Box& box) {
     if (!box.grown(0.5f).contains(p)) {
         return 0;
     }
-    return segmentGlow(sdRoundBox(p, box, 0.3f), box.height / 2) *
+    // Soft by a quarter pixel, yet wholly inside its box.
+    return segmentGlow(sdRoundBox(p, box.grown(-0.125f), 0.3f), box.height / 2) *
            unevenness(box.top, static_cast<int>(box.left));
 }
 
@@ -155,6 +156,11 @@ Rgb displayLight(Vec2 p, const PhotoLayout& l) {
     e += lights::yellow * readout(p, l, true);
     e += lights::orange * std::max(lampLight(p, l.lamp1), lampLight(p, l.lamp2));
     e += Rgb{0.6f, 0.5f, 0.35f} * std::max(lampGlint(p, l.lamp1), lampGlint(p, l.lamp2));
+    return e;
+}
+
+Rgb segmentLampLight(Vec2 p, const PhotoLayout& l) {
+    Rgb e;
     for (const Box& lamp : l.segmentLamps) {
         e += lights::red * (0.8f * segmentLamp(p, lamp));
     }

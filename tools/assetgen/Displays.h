@@ -8,8 +8,14 @@
 
 namespace assetgen {
 
-// Light given off at p by every lit display (linear RGB).
+// Light given off at p by the lit displays (linear RGB), which glows in the
+// camera beyond the displays' edges.
 Rgb displayLight(Vec2 p, const PhotoLayout& l);
+
+// Light of the eight segment lamps of the middle row. Their shapes always
+// cover them, so their light is kept from glowing: nothing of it may show
+// between and around the shapes.
+Rgb segmentLampLight(Vec2 p, const PhotoLayout& l);
 
 // The faint grey of unlit segments behind the glass, added to its colour.
 Rgb displayGhost(Vec2 p, const PhotoLayout& l);

@@ -79,6 +79,7 @@ float shadow(const Grid<float>& height, int i, int j) {
 struct Layers {
     Grid<Rgb> lit;
     Grid<Rgb> light;
+    Grid<Rgb> steady;
 };
 
 // Shades the scene at every sample, keeping reflected and emitted light apart
@@ -95,7 +96,7 @@ Layers shade(const PhotoScene& scene, const PhotoLayout& l) {
     // Crevices and the foot of walls see less of the room's light.
     const Grid<float> surroundings = gaussianBlur(height, 1.6f * superSampling);
 
-    Layers out{Grid<Rgb>(w, h), Grid<Rgb>(w, h)};
+    Layers out{Grid<Rgb>(w, h), Grid<Rgb>(w, h), Grid<Rgb>(w, h)};
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
             const Vec2 p = samplePoint(i, j);
@@ -119,6 +120,7 @@ Layers shade(const PhotoScene& scene, const PhotoLayout& l) {
                 m.gloss > 0 ? m.gloss * overheadReflection(p, n, l) : m.sheen * casingSheen(p, n);
             c += Rgb{1, 1, 0.97f} * (highlight + mirrored);
             out.lit.at(i, j) = c;
+            out.steady.at(i, j) = scene.steadyLight(p);
             out.light.at(i, j) = scene.emission(p);
         }
     }
@@ -148,7 +150,7 @@ QImage renderInstrumentPhoto() {
     const PhotoLayout& layout = photoLayout();
     const PhotoScene scene(layout);
     const Layers layers = shade(scene, layout);
-    return develop(downsample(layers.lit), downsample(layers.light));
+    return develop(downsample(layers.lit), downsample(layers.light), downsample(layers.steady));
 }
 
 } // namespace assetgen

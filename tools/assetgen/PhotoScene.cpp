@@ -231,6 +231,13 @@ Material PhotoScene::material(Vec2 p) const {
     return casingMaterial(p, outline);
 }
 
+Rgb PhotoScene::steadyLight(Vec2 p) const {
+    if (!f::segmentWindow(l_).contains(p)) {
+        return {};
+    }
+    return segmentLampLight(p, l_);
+}
+
 Rgb PhotoScene::emission(Vec2 p) const {
     if (!l_.panel.grown(2).contains(p)) {
         return {};

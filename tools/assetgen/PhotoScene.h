@@ -28,6 +28,8 @@ class PhotoScene {
     Material material(Vec2 p) const;
     // Light given off by the lit displays at p (linear RGB).
     Rgb emission(Vec2 p) const;
+    // Light given off that does not glow beyond its source.
+    Rgb steadyLight(Vec2 p) const;
 
   private:
     float casingHeight(Vec2 p) const;
