@@ -11,3 +11,17 @@ set(ZENTAPHYL_COMPANY_NAME "Zentaphyl Mark X front v1.0 alpha (${ZENTAPHYL_WEB_A
 set(ZENTAPHYL_ORGANIZATION "Zentaphyl")
 set(ZENTAPHYL_LANGUAGE "040904B0")             # United States English, Unicode
 set(ZENTAPHYL_WINDOW_CAPTION "Zentaphyl X - FRONT")
+
+# How the desktop knows the program: the reverse-DNS id names the desktop
+# entry, the icon and the AppStream component, and is what the window reports
+# as its application id, so that the desktop ties the window to its entry.
+set(ZENTAPHYL_ORGANIZATION_DOMAIN "zentaphyl.example")
+set(ZENTAPHYL_APP_ID "example.zentaphyl.ZentaphylFront")
+set(ZENTAPHYL_EXECUTABLE "ZentaphylFront")
+set(ZENTAPHYL_SUMMARY "Animated front panel of a hand-held instrument")
+set(ZENTAPHYL_DESCRIPTION
+    "ZentaphylFront shows the front of a hand-held instrument in a small window. Start brings the panel to life: two green lamps blink in turn, and two rows of eight lamps light up in pairs that move from the centre outwards. Stop puts the panel back to its idle look.")
+set(ZENTAPHYL_RELEASE_DATE "2026-12-22")        # date of the release named by ZENTAPHYL_VERSION_TEXT
+set(ZENTAPHYL_DEVELOPER_NAME "Zentaphyl")
+set(ZENTAPHYL_MAINTAINER "Zentaphyl developers <developers@zentaphyl.example>")
+set(ZENTAPHYL_PACKAGE_NAME "zentaphylfront")    # Debian package names are lower case

@@ -4,7 +4,6 @@
 #include "Identity.h"
 
 #include <QApplication>
-#include <QUrl>
 
 #include <cstdio>
 
@@ -17,7 +16,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(identity::productName));
     QApplication::setApplicationVersion(QString::fromUtf8(identity::versionText));
     QApplication::setOrganizationName(QString::fromUtf8(identity::organization));
-    QApplication::setOrganizationDomain(QUrl(QString::fromUtf8(identity::webAddress)).host());
+    QApplication::setOrganizationDomain(QString::fromUtf8(identity::organizationDomain));
+    // Lets the desktop match the window to its desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(identity::desktopFileName));
 
     displaycheck::startGuard();
     QApplication app(argc, argv);

@@ -5,7 +5,4 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash tools/install-deps.sh
 cmake --preset default
 cmake --build --preset default
-if [ -x build/default/shell/ZentaphylFront ]; then
-    exec build/default/shell/ZentaphylFront
-fi
-echo "The panel logic is built and tested; the window does not exist yet."
+exec build/default/shell/ZentaphylFront

@@ -1,0 +1,35 @@
+cmake_minimum_required(VERSION 3.25)
+# Runs the asset generator into OUTPUT and compares every file it writes with
+# the one committed under COMMITTED.
+file(REMOVE_RECURSE "${OUTPUT}")
+execute_process(COMMAND "${GENERATOR}" "${OUTPUT}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the generator failed: ${status}")
+endif()
+
+file(GLOB_RECURSE written RELATIVE "${OUTPUT}" "${OUTPUT}/*")
+list(SORT written)
+set(expected instrument.png ZentaphylFront.ico)
+foreach(size 16 32 48 64 128 256)
+  list(APPEND expected icons/zentaphylfront-${size}.png)
+endforeach()
+foreach(name IN LISTS expected)
+  if(NOT name IN_LIST written)
+    message(FATAL_ERROR "the generator did not write ${name}")
+  endif()
+endforeach()
+
+set(differ "")
+foreach(name IN LISTS written)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+                  "${OUTPUT}/${name}" "${COMMITTED}/${name}" RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    list(APPEND differ "${name}")
+  endif()
+endforeach()
+if(differ)
+  message(FATAL_ERROR "regenerated assets differ from the committed ones: ${differ}\n"
+                      "rebuild them with: cmake --build --preset default --target regenerate-assets")
+endif()
+list(LENGTH written count)
+message(STATUS "all ${count} regenerated assets match")

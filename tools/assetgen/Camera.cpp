@@ -1,0 +1,97 @@
+#include "Camera.h"
+
+#include "Geometry.h"
+#include "Random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen {
+
+namespace {
+
+// Light brighter than the sensor can hold spills into the other channels, so
+// that the cores of lit segments turn paler, as they do in photographs.
+Rgb saturate(Rgb c) {
+    const float peak = std::max({c.r, c.g, c.b});
+    if (peak <= 1.2f) {
+        return c;
+    }
+    const float spill = (peak - 1.2f) * 0.3f;
+    return {c.r + spill, c.g + spill, c.b + spill};
+}
+
+// Bilinear read between pixel centres.
+float sampleChannel(const Grid<Rgb>& g, float x, float y, float Rgb::*channel) {
+    const float fx = std::floor(x);
+    const float fy = std::floor(y);
+    const auto ix = static_cast<int>(fx);
+    const auto iy = static_cast<int>(fy);
+    const float tx = x - fx;
+    const float ty = y - fy;
+    const float top = mix(g.clamped(ix, iy).*channel, g.clamped(ix + 1, iy).*channel, tx);
+    const float bottom =
+        mix(g.clamped(ix, iy + 1).*channel, g.clamped(ix + 1, iy + 1).*channel, tx);
+    return mix(top, bottom, ty);
+}
+
+} // namespace
+
+QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light, const Grid<Rgb>& steady) {
+    const int w = lit.width();
+    const int h = lit.height();
+    const Grid<Rgb> nearGlow = gaussianBlur(light, 0.8f);
+    const Grid<Rgb> wideGlow = gaussianBlur(light, 2.5f);
+    Grid<Rgb> exposed(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            exposed.at(x, y) = saturate(lit.at(x, y) + light.at(x, y) + nearGlow.at(x, y) * 0.25f +
+                                        wideGlow.at(x, y) * 0.06f);
+        }
+    }
+    const Grid<Rgb> soft = gaussianBlur(exposed, 0.6f);
+    Grid<Rgb> lens(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            lens.at(x, y) = mix(exposed.at(x, y), soft.at(x, y), 0.5f);
+        }
+    }
+
+    const float cx = (static_cast<float>(w) - 1) / 2;
+    const float cy = (static_cast<float>(h) - 1) / 2;
+    const float fringe = 0.003f; // red lands a little outward, blue inward
+    SensorNoise noise(20240611u);
+    QImage image(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const float ox = static_cast<float>(x) - cx;
+            const float oy = static_cast<float>(y) - cy;
+            const float dx = ox / (static_cast<float>(w) / 2);
+            const float dy = oy / (static_cast<float>(h) / 2);
+            const float vignette = 1 - 0.16f * (dx * dx + dy * dy) / 2;
+            // Steady light keeps its sharp edges: neither blurred nor fringed.
+            const Rgb& sharp = steady.at(x, y);
+            const float channel[3] = {
+                sampleChannel(lens, cx + ox * (1 - fringe), cy + oy * (1 - fringe), &Rgb::r) +
+                    sharp.r,
+                lens.at(x, y).g + sharp.g,
+                sampleChannel(lens, cx + ox * (1 + fringe), cy + oy * (1 + fringe), &Rgb::b) +
+                    sharp.b,
+            };
+            // Noise shows most in the shadows, in brightness and a little in colour.
+            const float level = toSrgb(channel[1] * vignette);
+            const float strength = 2.2f + 1.6f * (1 - std::min(level, 255.0f) / 255);
+            const float grain = static_cast<float>(noise.bell()) * strength;
+            for (int k = 0; k < 3; ++k) {
+                const float v = toSrgb(channel[k] * vignette) + grain +
+                                static_cast<float>(noise.bell()) * strength * 0.5f;
+                line[3 * x + k] =
+                    static_cast<uchar>(std::clamp(std::floor(v + 0.5f), 0.0f, 255.0f));
+            }
+        }
+    }
+    return image;
+}
+
+} // namespace assetgen

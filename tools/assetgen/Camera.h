@@ -1,0 +1,19 @@
+#pragma once
+
+// What the camera makes of the lit scene: the picture as a file stores it.
+
+#include "Colour.h"
+#include "Grid.h"
+
+#include <QImage>
+
+namespace assetgen {
+
+// `lit` is the light the surfaces reflect, `light` the light the displays give
+// off and `steady` light that stays sharp within its source, all linear and one
+// value per picture pixel. Adds glow round bright
+// lights, a lens that is not quite sharp and fringes a little towards the
+// corners, darker corners and the sensor's noise; returns 24-bit RGB.
+QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light, const Grid<Rgb>& steady);
+
+} // namespace assetgen

@@ -1,0 +1,18 @@
+#pragma once
+
+// The program icon: a miniature of the instrument's front on a transparent
+// ground, drawn as vectors at any size.
+
+#include <QImage>
+
+#include <array>
+
+namespace assetgen {
+
+// The sizes a desktop icon theme takes.
+inline constexpr std::array<int, 6> desktopIconSizes{16, 32, 48, 64, 128, 256};
+
+// The icon at size x size pixels, ARGB with soft edges.
+QImage renderIcon(int size);
+
+} // namespace assetgen
