@@ -66,7 +66,13 @@ if [ "$inside" -eq 0 ]; then
         done
     fi
     echo "== whole program under Xvfb (${seconds} s idle, ${seconds} s running, ${runs} start-ups) =="
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    # -noreset: a desktop's display server always has other clients (its
+    # window manager, at least) and never resets between program launches.
+    # A bare Xvfb resets each time its last client leaves, and the next
+    # program to connect waits for that, some tens of milliseconds that no
+    # user sees; it would also fall on whichever program opened a second
+    # connection of its own.
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
         bash "$0" --inside-xvfb --runs "$runs" --seconds "$seconds"
 fi
 

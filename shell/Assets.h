@@ -9,7 +9,7 @@ namespace assets {
 // The photograph of the instrument's front, at its natural size.
 inline const QString instrumentPicture = QStringLiteral(":/assets/instrument.png");
 
-// The instrument icon in every size it is drawn in.
+// The instrument icon in the sizes a window's icon is drawn in.
 QIcon instrumentIcon();
 
 } // namespace assets

@@ -90,7 +90,7 @@ int Form1::beatMs() {
 
 void Form1::deliver(panel::Event event) {
     panel::dispatch(panel_, event);
-    applyChanges();
+    applyChanges(Redraw::Soon);
 }
 
 void Form1::beat() {
@@ -104,7 +104,8 @@ void Form1::beat() {
             panel::dispatch(panel_, t.tick);
         }
     }
-    applyChanges();
+    // Drawn before the beat returns: one wake-up of the program per beat.
+    applyChanges(Redraw::Now);
 }
 
 const Form1::Timer& Form1::timer(panel::ElementId id) const {
@@ -124,7 +125,7 @@ bool Form1::isTimerRunning(panel::ElementId id) const {
     return timer(id).running && heartbeat_.isActive();
 }
 
-void Form1::applyChanges() {
+void Form1::applyChanges(Redraw when) {
     const panel::Changes changes = panel_.takeChanges();
     QRegion dirty;
     changes.forEach([&dirty](panel::ElementId id) {
@@ -133,7 +134,11 @@ void Form1::applyChanges() {
         }
     });
     if (!dirty.isEmpty()) {
-        update(dirty);
+        if (when == Redraw::Now) {
+            repaint(dirty);
+        } else {
+            update(dirty);
+        }
     }
     followTimers();
     if (changes.focusRequest) {

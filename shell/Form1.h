@@ -55,8 +55,13 @@ class Form1 : public QWidget {
         int sinceTickMs = 0;
     };
 
+    // When the window draws what changed: at once, in the same wake-up, or
+    // with the next round of the event loop together with the buttons' own
+    // changes of look.
+    enum class Redraw { Now, Soon };
+
     const Timer& timer(panel::ElementId id) const;
-    void applyChanges();
+    void applyChanges(Redraw when);
     void followTimers();
     void colourButtons();
 

@@ -40,20 +40,26 @@ QColor PanelPainter::colour(panel::Colour colour, const QPalette& palette) {
 void PanelPainter::paint(QPainter& painter, const panel::Panel& panel, const QRegion& dirty) const {
     // One rectangle of the region at a time: a rectangular clip is far
     // cheaper to draw through than a clip of many rectangles.
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRegion callersClip = painter.hasClipping() ? painter.clipRegion() : QRegion();
     for (const QRect& area : dirty) {
+        if (callersClip.isEmpty()) {
+            painter.setClipRect(area);
+        } else {
+            painter.setClipRegion(callersClip & area);
+        }
         paintArea(painter, panel, area);
     }
+    painter.restore();
 }
 
 void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel,
                              const QRect& area) const {
-    painter.save();
-    painter.setClipRect(area, Qt::IntersectClip);
     painter.fillRect(area, Qt::black);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
     // From the last row of the table to the first: each element over those
-    // below it.
+    // below it. Only what meets the area is drawn.
     for (std::size_t row = panel::elementCount; row-- > 0;) {
         const panel::ElementId id{row};
         const panel::Element& e = panel::spec(id);
@@ -82,7 +88,6 @@ void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel,
             break;
         }
     }
-    painter.restore();
 }
 
 void PanelPainter::paintLabel(QPainter& painter, const panel::Element& label,
@@ -98,17 +103,33 @@ void PanelPainter::paintLabel(QPainter& painter, const panel::Element& label,
     painter.restore();
 }
 
-void PanelPainter::paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill) {
-    // No shape has an outline; circles are smoothed so that they look round.
-    const QColor colour = PanelPainter::colour(fill, QGuiApplication::palette());
+void PanelPainter::paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill) const {
     if (panel::spec(shape).form == panel::Form::Circle) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawEllipse(figure(shape));
-        painter.restore();
+        painter.drawImage(box(shape).topLeft(),
+                          sprite(shape, fill, painter.device()->devicePixelRatio()));
     } else {
-        painter.fillRect(box(shape), colour);
+        painter.fillRect(box(shape), colour(fill, QGuiApplication::palette()));
     }
+}
+
+const QImage& PanelPainter::sprite(panel::ElementId circle, panel::Colour fill,
+                                   qreal devicePixelRatio) const {
+    for (const Sprite& s : sprites_) {
+        if (s.row == circle.row && s.fill == fill && s.devicePixelRatio == devicePixelRatio) {
+            return s.image;
+        }
+    }
+    // No shape has an outline; circles are smoothed so that they look round.
+    const QRect b = box(circle);
+    QImage image(b.size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour(fill, QGuiApplication::palette()));
+    p.drawEllipse(figure(circle).translated(-b.topLeft()));
+    p.end();
+    sprites_.push_back({circle.row, fill, devicePixelRatio, std::move(image)});
+    return sprites_.back().image;
 }

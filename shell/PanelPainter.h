@@ -5,10 +5,13 @@
 #include "panel/Panel.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPalette>
 #include <QPixmap>
 #include <QRect>
 #include <QRegion>
+
+#include <vector>
 
 class QPainter;
 
@@ -39,10 +42,22 @@ class PanelPainter {
     static QColor colour(panel::Colour colour, const QPalette& palette);
 
   private:
+    // A circle shape drawn once, smoothed, on a transparent box of its own:
+    // laying it over what lies beneath is a plain blend of a few pixels.
+    struct Sprite {
+        std::size_t row = 0;
+        panel::Colour fill;
+        qreal devicePixelRatio = 1;
+        QImage image;
+    };
+
     void paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area) const;
     void paintLabel(QPainter& painter, const panel::Element& label, const QRect& box) const;
-    static void paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill);
+    void paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill) const;
+    const QImage& sprite(panel::ElementId circle, panel::Colour fill, qreal devicePixelRatio) const;
 
     QPixmap picture_;
     QPalette labelPalette_;
+    // Made on first use, one per circle, colour and pixel density.
+    mutable std::vector<Sprite> sprites_;
 };

@@ -1,4 +1,3 @@
-#include "Assets.h"
 #include "DisplayCheck.h"
 #include "Form1.h"
 #include "Identity.h"
@@ -20,10 +19,16 @@ int main(int argc, char** argv) {
     // Lets the desktop match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(identity::desktopFileName));
 
+    // The window is small and a frame of the running panel changes a few
+    // boxes of a few dozen pixels: sending them down the display connection
+    // costs less than X shared memory, which makes the toolkit wait for the
+    // display server before it may paint the same pixels again, at every
+    // frame.
+    qputenv("QT_XCB_NO_MITSHM", "1");
+
     displaycheck::startGuard();
     QApplication app(argc, argv);
     displaycheck::endGuard();
-    QApplication::setWindowIcon(assets::instrumentIcon());
 
     Form1 form;
     form.show();
