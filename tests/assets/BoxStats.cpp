@@ -1,6 +1,7 @@
 #include "BoxStats.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace assets_test {
 
@@ -74,6 +75,55 @@ double meanLuminance(const QImage& image, const QRect& box) {
         }
     }
     return sum / (box.width() * box.height());
+}
+
+namespace {
+
+struct Chroma {
+    double r = 0, g = 0, b = 0;
+};
+
+Chroma chromaOf(double r, double g, double b) {
+    const double grey = (r + g + b) / 3;
+    return {r - grey, g - grey, b - grey};
+}
+
+std::optional<Chroma> meanChroma(const QImage& image, const QRect& region,
+                                 const std::function<bool(QPoint)>& counts) {
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            if (!counts({x, y})) {
+                continue;
+            }
+            const QRgb c = image.pixel(x, y);
+            r += qRed(c);
+            g += qGreen(c);
+            b += qBlue(c);
+            ++n;
+        }
+    }
+    if (n == 0) {
+        return std::nullopt;
+    }
+    return chromaOf(r / n, g / n, b / n);
+}
+
+} // namespace
+
+double tintTowards(const QImage& image, QRgb lit, const QRect& region,
+                   const std::function<bool(QPoint)>& counts, const QRect& reference) {
+    const auto there = meanChroma(image, region, counts);
+    const auto ground = meanChroma(image, reference, [](QPoint) { return true; });
+    if (!there || !ground) {
+        return 0;
+    }
+    const Chroma d = chromaOf(qRed(lit), qGreen(lit), qBlue(lit));
+    const double norm = std::sqrt(d.r * d.r + d.g * d.g + d.b * d.b);
+    return ((there->r - ground->r) * d.r + (there->g - ground->g) * d.g +
+            (there->b - ground->b) * d.b) /
+           norm;
 }
 
 std::array<QRect, 4> stripsAround(const QRect& box, int width) {

@@ -37,6 +37,15 @@ double share(const QImage& image, const QRect& box, const std::function<bool(QRg
 
 double meanLuminance(const QImage& image, const QRect& box);
 
+// How far the mean colour of the pixels of `region` for which `counts` holds
+// leans towards the hue of `lit`, beyond the lean of `reference`'s mean
+// colour: the difference of their chromas (each colour less its grey) along
+// the lit colour's chroma, in 8-bit levels. A faint glow of a lit colour
+// shows as a positive tint even where it is too dim to change the colour
+// class of any pixel.
+double tintTowards(const QImage& image, QRgb lit, const QRect& region,
+                   const std::function<bool(QPoint)>& counts, const QRect& reference);
+
 // The four strips `width` pixels wide just outside the sides of `box`: left,
 // right, top and bottom.
 std::array<QRect, 4> stripsAround(const QRect& box, int width);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -81,26 +82,87 @@ QRect lampsBox() {
     return pictureBox(L1).united(pictureBox(L2));
 }
 
+// A patch of the bare dark panel, in its left margin well away from every
+// display: what the panel looks like where no light reaches it.
+QRect barePanel() {
+    return {35, 22, 4, 36};
+}
+
+// Whether a mask always covers the pixel at p while the panel is idle: the
+// displays' masks and the shapes of the middle row. Round masks cover the
+// pixels whose centres lie inside their circles.
+bool covered(QPoint p) {
+    for (const panel::ElementId round : {L1, L2}) {
+        const QRect box = pictureBox(round);
+        const QPointF c = QRectF(box).center();
+        if (std::hypot(p.x() + 0.5 - c.x(), p.y() + 0.5 - c.y()) < box.width() / 2.0) {
+            return true;
+        }
+    }
+    for (const panel::ElementId square : {Bar1, Bar2, Block1, Block2}) {
+        if (pictureBox(square).contains(p)) {
+            return true;
+        }
+    }
+    for (int i = 1; i <= 8; ++i) {
+        if (pictureBox(MidLED(i)).contains(p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// How far, in 8-bit levels, the panel just outside a mask may lean towards
+// the hue of the display it covers: the sensor's colour noise over a strip of
+// a few pixels, and the lens's slight colour fringe along a bright bezel,
+// lean by about two.
+constexpr double tintAllowed = 3.0;
+
+bool uncovered(QPoint p) {
+    return !covered(p);
+}
+
 // Around a mask the display does not show: what the mask hides must not spill
-// out of its box, or the idle panel would show lit edges.
+// out of its box, or the idle panel would show lit edges. Not even a faint
+// ring of the display's colour, too dim to pass for lit, may show round it.
 TEST(InstrumentPhoto, LitDisplaysStayInsideTheirMasks) {
+    const QRect lamps = lampsBox();
     const struct {
         const char* name;
         QRect box;
         bool (*looks)(QRgb);
+        QRgb colour;
     } displays[] = {
-        {"Bar1", pictureBox(Bar1), isYellow},
-        {"Bar2", pictureBox(Bar2), isGreen},
+        {"Bar1", pictureBox(Bar1), isYellow, qRgb(255, 205, 50)},
+        {"Bar2", pictureBox(Bar2), isGreen, qRgb(70, 235, 50)},
         // The two lamps share one ring: each lies partly in the other's box.
-        {"L1 and L2", lampsBox(), isOrange},
-        {"Block1", pictureBox(Block1), isOrangeOrYellow},
-        {"Block2", pictureBox(Block2), isYellow},
+        {"L1 and L2", lamps, isOrange, qRgb(255, 140, 40)},
+        {"Block1", pictureBox(Block1), isOrangeOrYellow, qRgb(255, 170, 40)},
+        {"Block2", pictureBox(Block2), isYellow, qRgb(255, 205, 50)},
     };
     for (const auto& d : displays) {
         const auto strips = stripsAround(d.box, 2);
         for (std::size_t side = 0; side < strips.size(); ++side) {
             EXPECT_LE(share(photo(), strips[side], d.looks), 0.05)
                 << d.name << ", " << sideNames[side] << " side";
+            EXPECT_LE(tintTowards(photo(), d.colour, strips[side], uncovered, barePanel()),
+                      tintAllowed)
+                << d.name << ", " << sideNames[side] << " side";
+        }
+    }
+    EXPECT_LE(tintTowards(photo(), qRgb(255, 140, 40), lamps, uncovered, barePanel()), tintAllowed)
+        << "the corners of the lamps' box, which their round masks leave open";
+}
+
+// The middle row's lamps are always covered: no red shows between or round
+// their shapes.
+TEST(InstrumentPhoto, NoRedShowsRoundTheMiddleRow) {
+    for (int i = 1; i <= 8; ++i) {
+        const auto strips = stripsAround(pictureBox(MidLED(i)), 2);
+        for (std::size_t side = 0; side < strips.size(); ++side) {
+            EXPECT_LE(tintTowards(photo(), qRgb(240, 60, 40), strips[side], uncovered, barePanel()),
+                      tintAllowed)
+                << "MidLED(" << i << "), " << sideNames[side] << " side";
         }
     }
 }

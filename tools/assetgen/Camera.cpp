@@ -37,7 +37,8 @@ float sampleChannel(const Grid<Rgb>& g, float x, float y, float Rgb::*channel) {
 
 } // namespace
 
-QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light, const Grid<Rgb>& steady) {
+QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light, const Grid<Rgb>& steady,
+               const Grid<float>& shown) {
     const int w = lit.width();
     const int h = lit.height();
     const Grid<Rgb> nearGlow = gaussianBlur(light, 0.8f);
@@ -49,17 +50,26 @@ QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light, const Grid<Rgb>& st
                                         wideGlow.at(x, y) * 0.06f);
         }
     }
+    // The lens softens the reflected light and the displays' light alike; the
+    // two are kept apart so that the displays' share can be held to `shown`.
     const Grid<Rgb> soft = gaussianBlur(exposed, 0.6f);
-    Grid<Rgb> lens(w, h);
+    const Grid<Rgb> softLit = gaussianBlur(lit, 0.6f);
+    Grid<Rgb> lensLit(w, h);
+    Grid<Rgb> lensLight(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            lens.at(x, y) = mix(exposed.at(x, y), soft.at(x, y), 0.5f);
+            lensLit.at(x, y) = mix(lit.at(x, y), softLit.at(x, y), 0.5f);
+            lensLight.at(x, y) = mix(exposed.at(x, y), soft.at(x, y), 0.5f) - lensLit.at(x, y);
         }
     }
+    const auto channelAt = [&](float x, float y, float Rgb::*channel, float keep) {
+        return sampleChannel(lensLit, x, y, channel) +
+               keep * sampleChannel(lensLight, x, y, channel);
+    };
 
     const float cx = (static_cast<float>(w) - 1) / 2;
     const float cy = (static_cast<float>(h) - 1) / 2;
-    const float fringe = 0.003f; // red lands a little outward, blue inward
+    const float fringe = 0.0015f; // red lands a little outward, blue inward
     SensorNoise noise(20240611u);
     QImage image(w, h, QImage::Format_RGB888);
     for (int y = 0; y < h; ++y) {
@@ -72,12 +82,11 @@ QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light, const Grid<Rgb>& st
             const float vignette = 1 - 0.16f * (dx * dx + dy * dy) / 2;
             // Steady light keeps its sharp edges: neither blurred nor fringed.
             const Rgb& sharp = steady.at(x, y);
+            const float keep = shown.at(x, y);
             const float channel[3] = {
-                sampleChannel(lens, cx + ox * (1 - fringe), cy + oy * (1 - fringe), &Rgb::r) +
-                    sharp.r,
-                lens.at(x, y).g + sharp.g,
-                sampleChannel(lens, cx + ox * (1 + fringe), cy + oy * (1 + fringe), &Rgb::b) +
-                    sharp.b,
+                channelAt(cx + ox * (1 - fringe), cy + oy * (1 - fringe), &Rgb::r, keep) + sharp.r,
+                lensLit.at(x, y).g + keep * lensLight.at(x, y).g + sharp.g,
+                channelAt(cx + ox * (1 + fringe), cy + oy * (1 + fringe), &Rgb::b, keep) + sharp.b,
             };
             // Noise shows most in the shadows, in brightness and a little in colour.
             const float level = toSrgb(channel[1] * vignette);

@@ -14,6 +14,10 @@ namespace assetgen {
 // value per picture pixel. Adds glow round bright
 // lights, a lens that is not quite sharp and fringes a little towards the
 // corners, darker corners and the sensor's noise; returns 24-bit RGB.
-QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light, const Grid<Rgb>& steady);
+// `shown` (0 to 1 per picture pixel) is where the displays' light, with its
+// glow and softening, may show at all: the panel's masks cover the displays,
+// and nothing of their light may reach past a mask's edge.
+QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light, const Grid<Rgb>& steady,
+               const Grid<float>& shown);
 
 } // namespace assetgen

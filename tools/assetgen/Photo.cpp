@@ -144,13 +144,35 @@ Grid<Rgb> downsample(const Grid<Rgb>& in) {
     return out;
 }
 
+// Where the displays' light may show: inside the boxes of their masks, and
+// for the round lamps only inside their circles. A pixel counts as inside
+// when its centre is.
+Grid<float> displayWindows(const PhotoLayout& l) {
+    Grid<float> shown(photoWidth, photoHeight);
+    for (int y = 0; y < photoHeight; ++y) {
+        for (int x = 0; x < photoWidth; ++x) {
+            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            bool in = false;
+            for (const Box& b : {l.bar1, l.bar2, l.block1, l.block2}) {
+                in = in || b.contains(p);
+            }
+            for (const Box& b : {l.lamp1, l.lamp2}) {
+                in = in || length(p - b.centre()) < b.width / 2;
+            }
+            shown.at(x, y) = in ? 1.0f : 0.0f;
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 QImage renderInstrumentPhoto() {
     const PhotoLayout& layout = photoLayout();
     const PhotoScene scene(layout);
     const Layers layers = shade(scene, layout);
-    return develop(downsample(layers.lit), downsample(layers.light), downsample(layers.steady));
+    return develop(downsample(layers.lit), downsample(layers.light), downsample(layers.steady),
+                   displayWindows(layout));
 }
 
 } // namespace assetgen
