@@ -42,9 +42,10 @@ void PanelPainter::paint(QPainter& painter, const panel::Panel& panel, const QRe
     // cheaper to draw through than a clip of many rectangles.
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRegion callersClip = painter.hasClipping() ? painter.clipRegion() : QRegion();
+    const bool callerClips = painter.hasClipping();
+    const QRegion callersClip = callerClips ? painter.clipRegion() : QRegion();
     for (const QRect& area : dirty) {
-        if (callersClip.isEmpty()) {
+        if (!callerClips) {
             painter.setClipRect(area);
         } else {
             painter.setClipRegion(callersClip & area);
