@@ -48,7 +48,7 @@ app_exe=$build/shell/ZentaphylFront
 app_probe=$build/bench/ZentaphylFront_probe
 ref_exe=$build/bench/reference_window
 ref_probe=$build/bench/reference_window_probe
-closer=$build/tests/reliability/x11_close_window
+closer=$build/tests/window/close_window
 # Client-area point of the Start button (256, 68, 80 x 22).
 start_x=296 start_y=79
 

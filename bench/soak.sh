@@ -15,7 +15,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 minutes=30
 program=$root/build/default/shell/ZentaphylFront
-closer=$root/build/default/tests/reliability/x11_close_window
+closer=$root/build/default/tests/window/close_window
 log=$root/build/soak.log
 title="Zentaphyl X - FRONT"
 tolerance_kib=64
