@@ -23,8 +23,10 @@ int main(int argc, char** argv) {
     // boxes of a few dozen pixels: sending them down the display connection
     // costs less than X shared memory, which makes the toolkit wait for the
     // display server before it may paint the same pixels again, at every
-    // frame.
-    qputenv("QT_XCB_NO_MITSHM", "1");
+    // frame. A setting the user made in the environment stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
 
     displaycheck::startGuard();
     QApplication app(argc, argv);
