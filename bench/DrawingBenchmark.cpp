@@ -27,7 +27,7 @@ QRegion changedBoxes(Panel& p, Event event) {
     dispatch(p, event);
     QRegion dirty;
     p.takeChanges().forEach([&](ElementId id) {
-        if (spec(id).kind == Kind::Shape) {
+        if (entry(id).kind == Kind::Shape) {
             dirty += PanelPainter::box(id);
         }
     });

@@ -177,7 +177,8 @@ struct ElementId {
     friend constexpr bool operator==(ElementId, ElementId) = default;
 };
 
-constexpr const Element& spec(ElementId id) {
+// The table entry of an element: its kind, place and initial properties.
+constexpr const Element& entry(ElementId id) {
     return elements[id.row];
 }
 

@@ -17,12 +17,12 @@ Panel::Panel() {
 }
 
 Panel::State& Panel::state(ElementId id, [[maybe_unused]] Kind expected) {
-    assert(id.row < elementCount && spec(id).kind == expected);
+    assert(id.row < elementCount && entry(id).kind == expected);
     return states_[id.row];
 }
 
 const Panel::State& Panel::state(ElementId id, [[maybe_unused]] Kind expected) const {
-    assert(id.row < elementCount && spec(id).kind == expected);
+    assert(id.row < elementCount && entry(id).kind == expected);
     return states_[id.row];
 }
 
@@ -78,7 +78,7 @@ void Panel::setText(ElementId field, std::string text) {
 }
 
 void Panel::giveFocus(ElementId button) {
-    assert(spec(button).kind == Kind::PushButton);
+    assert(entry(button).kind == Kind::PushButton);
     changes_.focusRequest = button;
 }
 

@@ -17,7 +17,7 @@ namespace {
 using namespace panel::names;
 
 constexpr int periodOf(panel::ElementId timer) {
-    return panel::spec(timer).periodMs;
+    return panel::entry(timer).periodMs;
 }
 
 constexpr int heartbeatMs =
@@ -25,14 +25,14 @@ constexpr int heartbeatMs =
 static_assert(heartbeatMs > 0);
 
 QString caption(panel::ElementId id) {
-    const std::string_view text = panel::spec(id).caption;
+    const std::string_view text = panel::entry(id).caption;
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QPushButton* makeButton(panel::ElementId id, QWidget* parent) {
     auto* button = new QPushButton(caption(id), parent);
-    button->setObjectName(QString::fromUtf8(panel::spec(id).name.data(),
-                                            static_cast<qsizetype>(panel::spec(id).name.size())));
+    button->setObjectName(QString::fromUtf8(panel::entry(id).name.data(),
+                                            static_cast<qsizetype>(panel::entry(id).name.size())));
     button->setGeometry(PanelPainter::box(id));
     // Enter clicks the focused push button, as space does.
     button->setAutoDefault(true);
@@ -65,7 +65,7 @@ Form1::Form1(QWidget* parent)
 
     command1_ = makeButton(Command1, this);
     command2_ = makeButton(Command2, this);
-    defaultButton_ = panel::spec(Command1).isDefaultButton ? command1_ : command2_;
+    defaultButton_ = panel::entry(Command1).isDefaultButton ? command1_ : command2_;
     defaultButton_->setDefault(true);
     setTabOrder(command1_, command2_);
     colourButtons();
@@ -129,7 +129,7 @@ void Form1::applyChanges(Redraw when) {
     const panel::Changes changes = panel_.takeChanges();
     QRegion dirty;
     changes.forEach([&dirty](panel::ElementId id) {
-        if (panel::spec(id).kind == panel::Kind::Shape) {
+        if (panel::entry(id).kind == panel::Kind::Shape) {
             dirty += PanelPainter::box(id);
         }
     });
@@ -203,10 +203,10 @@ void Form1::changeEvent(QEvent* event) {
 
 void Form1::colourButtons() {
     // Command1 keeps the style's own button colour.
-    if (panel::spec(Command2).hasColour) {
+    if (panel::entry(Command2).hasColour) {
         QPalette colours = command2_->palette();
         colours.setColor(QPalette::Button,
-                         PanelPainter::colour(panel::spec(Command2).colour, palette()));
+                         PanelPainter::colour(panel::entry(Command2).colour, palette()));
         command2_->setPalette(colours);
     }
 }

@@ -11,13 +11,13 @@ PanelPainter::PanelPainter()
     : picture_(assets::instrumentPicture), labelPalette_(QGuiApplication::palette()) {}
 
 QRect PanelPainter::box(panel::ElementId id) {
-    const panel::Rect r = panel::toPixels(panel::spec(id).box);
+    const panel::Rect r = panel::toPixels(panel::entry(id).box);
     return {r.left, r.top, r.width, r.height};
 }
 
 QRectF PanelPainter::figure(panel::ElementId shape) {
     const QRectF b = box(shape);
-    if (panel::spec(shape).form != panel::Form::Circle) {
+    if (panel::entry(shape).form != panel::Form::Circle) {
         return b;
     }
     const qreal diameter = std::min(b.width(), b.height());
@@ -63,7 +63,7 @@ void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel,
     // below it. Only what meets the area is drawn.
     for (std::size_t row = panel::elementCount; row-- > 0;) {
         const panel::ElementId id{row};
-        const panel::Element& e = panel::spec(id);
+        const panel::Element& e = panel::entry(id);
         switch (e.kind) {
         case panel::Kind::Picture: {
             // At its natural size, neither stretched nor framed.
@@ -105,7 +105,7 @@ void PanelPainter::paintLabel(QPainter& painter, const panel::Element& label,
 }
 
 void PanelPainter::paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill) const {
-    if (panel::spec(shape).form == panel::Form::Circle) {
+    if (panel::entry(shape).form == panel::Form::Circle) {
         painter.drawImage(box(shape).topLeft(),
                           sprite(shape, fill, painter.device()->devicePixelRatio()));
     } else {

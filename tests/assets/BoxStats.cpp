@@ -41,8 +41,8 @@ bool isLit(QRgb c) {
 }
 
 QRect pictureBox(panel::ElementId id) {
-    const panel::Rect picture = panel::toPixels(panel::spec(panel::names::Image3).box);
-    const panel::Rect r = panel::toPixels(panel::spec(id).box);
+    const panel::Rect picture = panel::toPixels(panel::entry(panel::names::Image3).box);
+    const panel::Rect r = panel::toPixels(panel::entry(id).box);
     return {r.left - picture.left, r.top - picture.top, r.width, r.height};
 }
 

@@ -33,7 +33,7 @@ TEST(InstrumentPhoto, IsA24BitRgbPngOfThePicturesSize) {
     const auto byte = [&](int i) { return static_cast<unsigned char>(head[i]); };
     const int width = (byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19);
     const int height = (byte(20) << 24) | (byte(21) << 16) | (byte(22) << 8) | byte(23);
-    const panel::Rect picture = panel::toPixels(panel::spec(Image3).box);
+    const panel::Rect picture = panel::toPixels(panel::entry(Image3).box);
     EXPECT_EQ(width, picture.width);
     EXPECT_EQ(height, picture.height);
     EXPECT_EQ(byte(24), 8) << "bits per channel";
@@ -57,7 +57,7 @@ class UnderMask : public ::testing::TestWithParam<Feature> {};
 
 TEST_P(UnderMask, ShowsItsFeature) {
     const Feature& f = GetParam();
-    const bool round = panel::spec(f.element).form == panel::Form::Circle;
+    const bool round = panel::entry(f.element).form == panel::Form::Circle;
     const QRect box = pictureBox(f.element);
     EXPECT_GE(share(photo(), box, f.looks, round), f.minShare)
         << "in the box " << box.x() << "," << box.y();
@@ -177,7 +177,7 @@ TEST(InstrumentPhoto, BarDisplaysReachTheSidesOfTheirMasks) {
         const auto edges = edgesOf(pictureBox(bar.element), 2);
         for (std::size_t side = 0; side < edges.size(); ++side) {
             EXPECT_GE(share(photo(), edges[side], bar.looks), 0.5)
-                << panel::spec(bar.element).name << ", " << sideNames[side] << " side";
+                << panel::entry(bar.element).name << ", " << sideNames[side] << " side";
         }
     }
 }
@@ -206,7 +206,7 @@ TEST(InstrumentPhoto, LampsAndPushButtonsAreCentredUnderTheirMasks) {
     for (const panel::ElementId lamp : {L1, L2}) {
         const QRect box = pictureBox(lamp);
         const QRect core(box.left() + 4, box.top() + 4, box.width() - 8, box.height() - 8);
-        EXPECT_GE(share(photo(), core, isOrange, true), 0.9) << panel::spec(lamp).name;
+        EXPECT_GE(share(photo(), core, isOrange, true), 0.9) << panel::entry(lamp).name;
     }
 }
 

@@ -44,8 +44,8 @@ TEST(ElementTable, DrawnRectanglesAreWholePixels) {
 }
 
 TEST(ElementTable, ButtonHeightRoundsToWholePixels) {
-    EXPECT_EQ(toPixels(spec(Command1).box), (Rect{256, 68, 80, 22}));
-    EXPECT_EQ(toPixels(spec(Command2).box), (Rect{256, 96, 80, 22}));
+    EXPECT_EQ(toPixels(entry(Command1).box), (Rect{256, 68, 80, 22}));
+    EXPECT_EQ(toPixels(entry(Command2).box), (Rect{256, 96, 80, 22}));
 }
 
 // Both rows stand, from left to right, in the index order 4 3 2 1 5 6 7 8, so
@@ -54,7 +54,7 @@ TEST(ElementTable, RowsRunFromIndexFourOnTheLeftToEightOnTheRight) {
     for (const char* row : {"MidLED", "GndLED"}) {
         std::vector<std::pair<int, int>> byLeft;
         for (int i = 1; i <= 8; ++i) {
-            byLeft.push_back({spec(element(row, i)).box.left, i});
+            byLeft.push_back({entry(element(row, i)).box.left, i});
         }
         std::sort(byLeft.begin(), byLeft.end());
         std::vector<int> order;
@@ -67,18 +67,18 @@ TEST(ElementTable, RowsRunFromIndexFourOnTheLeftToEightOnTheRight) {
 
 TEST(ElementTable, ArrayAccessorAddressesMembersByIndex) {
     for (int i = 1; i <= 8; ++i) {
-        EXPECT_EQ(spec(MidLED(i)).name, "MidLED");
-        EXPECT_EQ(spec(MidLED(i)).index, i);
-        EXPECT_EQ(spec(GndLED(i)).name, "GndLED");
-        EXPECT_EQ(spec(GndLED(i)).index, i);
+        EXPECT_EQ(entry(MidLED(i)).name, "MidLED");
+        EXPECT_EQ(entry(MidLED(i)).index, i);
+        EXPECT_EQ(entry(GndLED(i)).name, "GndLED");
+        EXPECT_EQ(entry(GndLED(i)).index, i);
     }
 }
 
 TEST(ElementTable, SystemColourStaysAReference) {
-    const Colour c = spec(Command2).colour;
+    const Colour c = entry(Command2).colour;
     EXPECT_TRUE(c.isSystem());
     EXPECT_EQ(c.systemIndex(), 5);
-    EXPECT_FALSE(spec(Command1).hasColour);
+    EXPECT_FALSE(entry(Command1).hasColour);
     EXPECT_FALSE(colours::yellow.isSystem());
     // &H00BBGGRR&: yellow is full red and green, no blue.
     EXPECT_EQ(colours::yellow.red(), 255);
@@ -89,7 +89,7 @@ TEST(ElementTable, SystemColourStaysAReference) {
 TEST(FreshPanel, IsTheIdleLook) {
     const Panel p;
     for (ElementId mask : masks) {
-        EXPECT_TRUE(p.isVisible(mask)) << spec(mask).name;
+        EXPECT_TRUE(p.isVisible(mask)) << entry(mask).name;
     }
     EXPECT_FALSE(p.isVisible(LED1));
     EXPECT_FALSE(p.isVisible(LED2));
@@ -102,7 +102,7 @@ TEST(FreshPanel, IsTheIdleLook) {
     EXPECT_EQ(p.text(txt1), "0");
     EXPECT_EQ(p.text(txt2), "0");
     for (ElementId timer : timers) {
-        EXPECT_FALSE(p.isEnabled(timer)) << spec(timer).name;
+        EXPECT_FALSE(p.isEnabled(timer)) << entry(timer).name;
     }
     EXPECT_TRUE(p.pendingChanges().empty());
 }

@@ -40,7 +40,7 @@ inline std::set<int> litBottomLamps(const panel::Panel& p) {
 inline std::set<std::string> changedNames(const panel::Changes& changes) {
     std::set<std::string> names;
     changes.forEach([&](panel::ElementId id) {
-        const auto& e = panel::spec(id);
+        const auto& e = panel::entry(id);
         std::string name(e.name);
         if (e.index != 0) {
             name += "(" + std::to_string(e.index) + ")";

@@ -29,10 +29,10 @@ void expectSameLook(const Panel& actual, const Panel& expected) {
 
 void expectRunningLook(const Panel& p) {
     for (ElementId mask : masks) {
-        EXPECT_FALSE(p.isVisible(mask)) << spec(mask).name;
+        EXPECT_FALSE(p.isVisible(mask)) << entry(mask).name;
     }
     for (ElementId timer : timers) {
-        EXPECT_TRUE(p.isEnabled(timer)) << spec(timer).name;
+        EXPECT_TRUE(p.isEnabled(timer)) << entry(timer).name;
     }
     EXPECT_TRUE(p.isVisible(LED2));
 }

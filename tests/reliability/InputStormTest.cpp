@@ -35,7 +35,7 @@ std::uint64_t seed() {
 }
 
 QPushButton* button(Form1& form, panel::ElementId id) {
-    const std::string_view name = panel::spec(id).name;
+    const std::string_view name = panel::entry(id).name;
     return form.findChild<QPushButton*>(
         QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }

@@ -90,7 +90,7 @@ std::optional<std::string> checkRow(const Panel& p, const Row& row, bool ticked)
 } // namespace
 
 std::string nameOf(ElementId id) {
-    const Element& e = spec(id);
+    const Element& e = entry(id);
     std::string name(e.name);
     if (e.index != 0) {
         name += "(" + std::to_string(e.index) + ")";

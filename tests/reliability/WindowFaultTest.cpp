@@ -24,7 +24,7 @@ struct Fault {
 };
 
 QPushButton* button(Form1& form, panel::ElementId id) {
-    const std::string_view name = panel::spec(id).name;
+    const std::string_view name = panel::entry(id).name;
     return form.findChild<QPushButton*>(
         QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }

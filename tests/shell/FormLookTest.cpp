@@ -17,7 +17,7 @@ const panel::ElementId masks[] = {Block1, Block2, Bar1, Bar2, L1, L2};
 
 // A rectangle shape is filled edge to edge; a circle only at its centre.
 QString checkShapeColour(const QImage& image, panel::ElementId id, panel::Colour colour) {
-    if (panel::spec(id).form == panel::Form::Rectangle) {
+    if (panel::entry(id).form == panel::Form::Rectangle) {
         return firstPixelNotOf(image, PanelPainter::box(id), rgb(colour));
     }
     const QRgb c = centreOf(image, id);
@@ -25,7 +25,7 @@ QString checkShapeColour(const QImage& image, panel::ElementId id, panel::Colour
 }
 
 QString name(panel::ElementId id) {
-    const panel::Element& e = panel::spec(id);
+    const panel::Element& e = panel::entry(id);
     QString text = QString::fromUtf8(e.name.data(), static_cast<qsizetype>(e.name.size()));
     return e.index ? QStringLiteral("%1(%2)").arg(text).arg(e.index) : text;
 }
@@ -80,7 +80,7 @@ class FormLookTest : public QObject {
         QVERIFY(showAndActivate(form));
         const QImage image = grabImage(form);
         for (panel::ElementId id : masks) {
-            const QString fault = checkShapeColour(image, id, panel::spec(id).colour);
+            const QString fault = checkShapeColour(image, id, panel::entry(id).colour);
             QVERIFY2(fault.isEmpty(), qPrintable(name(id) + ": " + fault));
         }
         for (int i = 1; i <= 8; ++i) {

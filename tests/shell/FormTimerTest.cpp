@@ -67,7 +67,7 @@ class FormTimerTest : public QObject {
         QCOMPARE(form.timerPeriod(Timer1), 100);
         QCOMPARE(form.timerPeriod(Timer2), 200);
         for (panel::ElementId id : timers) {
-            QCOMPARE(form.timerPeriod(id), panel::spec(id).periodMs);
+            QCOMPARE(form.timerPeriod(id), panel::entry(id).periodMs);
             QCOMPARE(form.timerPeriod(id) % Form1::beatMs(), 0);
         }
         QTimer* heartbeat = heartbeatOf(form);

@@ -36,7 +36,7 @@ QImage wholeFrame(const PanelPainter& painter, const panel::Panel& panel) {
 QRegion changedBoxes(panel::Panel& panel) {
     QRegion dirty;
     panel.takeChanges().forEach([&dirty](panel::ElementId id) {
-        if (panel::spec(id).kind == panel::Kind::Shape) {
+        if (panel::entry(id).kind == panel::Kind::Shape) {
             dirty += PanelPainter::box(id);
         }
     });

@@ -114,7 +114,7 @@ inline QString firstPixelNotOfPicture(const QImage& image, const QRect& box) {
 }
 
 inline QPushButton* button(Form1& form, panel::ElementId id) {
-    const std::string_view name = panel::spec(id).name;
+    const std::string_view name = panel::entry(id).name;
     return form.findChild<QPushButton*>(
         QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }

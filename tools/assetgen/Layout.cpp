@@ -57,8 +57,8 @@ PhotoLayout makeLayout() {
 } // namespace
 
 Box pictureBox(panel::ElementId id) {
-    const Box picture = toBox(panel::toPixels(panel::spec(panel::names::Image3).box));
-    Box b = toBox(panel::toPixels(panel::spec(id).box));
+    const Box picture = toBox(panel::toPixels(panel::entry(panel::names::Image3).box));
+    Box b = toBox(panel::toPixels(panel::entry(id).box));
     b.left -= picture.left;
     b.top -= picture.top;
     return b;
