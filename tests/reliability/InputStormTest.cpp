@@ -23,6 +23,8 @@
 namespace {
 
 using namespace panel::names;
+using reliability::button;
+using reliability::flushPaints;
 using reliability::Snapshot;
 
 constexpr std::uint64_t defaultSeed = 0x5707'2026'0001ull;
@@ -32,17 +34,6 @@ std::uint64_t seed() {
         return std::strtoull(text, nullptr, 0);
     }
     return defaultSeed;
-}
-
-QPushButton* button(Form1& form, panel::ElementId id) {
-    const std::string_view name = panel::entry(id).name;
-    return form.findChild<QPushButton*>(
-        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-}
-
-// Runs the window's pending repaint now, so that the screen can be compared.
-void flushPaints(Form1& form) {
-    QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
 }
 
 enum class Input { Enter, Space, AltS, AltT, Tab, ClickStart, ClickStop, ClickAnywhere };

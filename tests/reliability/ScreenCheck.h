@@ -5,10 +5,13 @@
 // incremental repaints have left on screen; a fresh render of the widget is
 // what the window should show. The two must be identical.
 
+#include "Form1.h"
 #include "panel/ElementTable.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -16,6 +19,18 @@
 #include <string>
 
 namespace reliability {
+
+// The window's push button of that element.
+inline QPushButton* button(Form1& form, panel::ElementId id) {
+    const std::string_view name = panel::entry(id).name;
+    return form.findChild<QPushButton*>(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+// Runs the window's pending repaint now, so that the screen can be compared.
+inline void flushPaints(Form1& form) {
+    QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
+}
 
 // What the screen shows of the window now.
 inline QImage onScreen(QWidget& window) {

@@ -15,6 +15,8 @@
 namespace {
 
 using namespace panel::names;
+using reliability::button;
+using reliability::flushPaints;
 
 struct Fault {
     std::function<void(Form1&)> apply;
@@ -22,16 +24,6 @@ struct Fault {
     // Checks of the screen while the fault lasts, where it is shown at all.
     bool checkWhileFaulted = false;
 };
-
-QPushButton* button(Form1& form, panel::ElementId id) {
-    const std::string_view name = panel::entry(id).name;
-    return form.findChild<QPushButton*>(
-        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-}
-
-void flushPaints(Form1& form) {
-    QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
-}
 
 // Waits until the window has had `count` more beats; false after ten seconds.
 bool waitForBeats(const reliability::BeatWatcher& watcher, int count) {
