@@ -100,15 +100,8 @@ cpu_ns() {
     echo "$total"
 }
 
-# utime + stime of a process, in clock ticks.
-cpu_ticks() {
-    local stat
-    stat=$(<"/proc/$1/stat")
-    stat=${stat##*) }
-    # shellcheck disable=SC2086
-    set -- $stat
-    echo $((${12} + ${13}))
-}
+# shellcheck source=bench/proc-stats.sh
+. "$root/bench/proc-stats.sh"
 
 window_of() {
     timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1

@@ -40,15 +40,9 @@ pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
 [ -n "$wid" ] || { echo "the window did not appear" >&2; kill "$pid"; exit 1; }
 
+# shellcheck source=bench/proc-stats.sh
+. "$root/bench/proc-stats.sh"
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
-cpu_ticks() {
-    local stat
-    stat=$(<"/proc/$pid/stat")
-    stat=${stat##*) }
-    # shellcheck disable=SC2086
-    set -- $stat
-    echo $((${12} + ${13}))
-}
 
 # Buttons: Start at (256, 68), Stop at (256, 96), both 80 x 22.
 click() { xdotool mousemove --window "$wid" 296 "$1" click 1 mousemove 1200 1000; }
@@ -63,7 +57,7 @@ while [ $SECONDS -lt $end ]; do
     if [ $SECONDS -ge $next_sample ]; then
         r=$(rss_kib)
         samples+=("$r")
-        echo "$SECONDS $r $(cpu_ticks) $toggles" >>"$log"
+        echo "$SECONDS $r $(cpu_ticks "$pid") $toggles" >>"$log"
         next_sample=$((next_sample + 10))
     fi
     if [ $running -eq 0 ]; then click 79; running=1; else click 107; running=0; fi
@@ -72,7 +66,7 @@ while [ $SECONDS -lt $end ]; do
 done
 r=$(rss_kib)
 samples+=("$r")
-echo "$SECONDS $r $(cpu_ticks) $toggles" >>"$log"
+echo "$SECONDS $r $(cpu_ticks "$pid") $toggles" >>"$log"
 "$closer" "$wid" 2>/dev/null || kill "$pid"
 wait "$pid" || true
 

@@ -122,10 +122,7 @@ class FormLookTest : public QObject {
 
     void lampsAfterTicks() {
         Form1 form;
-        QVERIFY(showAndActivate(form));
-        form.deliver(panel::Event::Command1Click);
-        form.beat();
-        form.beat();
+        QVERIFY(startAndBeat(form, 2));
         // Two beats: the blinker is back on LED2, the middle row's second
         // pair is green, and the bottom row's first pair is lit.
         const QImage image = grabImage(form);
@@ -148,10 +145,7 @@ class FormLookTest : public QObject {
     // its edge: the box's corners show what lies beneath.
     void circlesAreRoundAndSmooth() {
         Form1 form;
-        QVERIFY(showAndActivate(form));
-        form.deliver(panel::Event::Command1Click);
-        form.beat();
-        form.beat();
+        QVERIFY(startAndBeat(form, 2));
         const QImage image = grabImage(form);
         const QRect box = PanelPainter::box(GndLED(1)); // 15 wide, 17 high
         QCOMPARE(PanelPainter::figure(GndLED(1)),

@@ -135,4 +135,16 @@ inline bool showAndActivate(Form1& form) {
     return QTest::qWaitForWindowActive(&form);
 }
 
+// Shows the window, clicks Start and lets the heartbeat beat `beats` times.
+inline bool startAndBeat(Form1& form, int beats) {
+    if (!showAndActivate(form)) {
+        return false;
+    }
+    form.deliver(panel::Event::Command1Click);
+    for (int i = 0; i < beats; ++i) {
+        form.beat();
+    }
+    return true;
+}
+
 } // namespace shelltest
