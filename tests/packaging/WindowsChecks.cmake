@@ -1,0 +1,1 @@
+# Checks of the Windows program as built and as packaged.

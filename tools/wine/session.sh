@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The Wine session the Windows tests run in, set up and torn down by CTest
+# fixtures: a fresh prefix in the build tree, a persistent Wine server (each
+# program then starts in a tenth of a second instead of waiting seconds for
+# Wine's helpers to let go of CTest's output), and a virtual X display with
+# a window manager for the tests that open windows.
+# Usage: session.sh start|stop SESSION_DIR
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+action=$1
+# shellcheck source=env.sh
+source "$here/env.sh" "$2"
+session=$zentaphyl_session
+
+# Ends a process recorded in a pid file, if it still runs.
+stop_recorded() {
+    local file=$session/$1.pid pid
+    [ -s "$file" ] || return 0
+    pid=$(cat "$file")
+    if kill "$pid" 2>/dev/null; then
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+    fi
+    rm -f "$file"
+}
+
+stop_session() {
+    if [ -d "$WINEPREFIX" ]; then
+        "$ZENTAPHYL_WINESERVER" -k 2>/dev/null || true
+        "$ZENTAPHYL_WINESERVER" -w 2>/dev/null || true
+    fi
+    stop_recorded openbox
+    stop_recorded xvfb
+    rm -f "$session/display"
+    unset DISPLAY
+}
+
+# Starts a daemon detached from CTest's output, recording its pid.
+start_detached() {
+    local name=$1
+    shift
+    setsid "$@" </dev/null >"$session/$name.log" 2>&1 &
+    echo $! >"$session/$name.pid"
+}
+
+start_display() {
+    local pid number=""
+    rm -f "$session/display.number"
+    # -displayfd picks a free display; a fixed number could clash with another
+    # server on this machine.
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$session/display.number" </dev/null >"$session/xvfb.log" 2>&1 &
+    pid=$!
+    echo "$pid" >"$session/xvfb.pid"
+    for _ in $(seq 100); do
+        number=$(tr -dc 0-9 <"$session/display.number" 2>/dev/null || true)
+        [ -n "$number" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$number" ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$session/xvfb.log" >&2
+        exit 1
+    fi
+    export DISPLAY=:$number
+    # Without a window manager Wine cannot activate windows and closing one
+    # takes seconds.
+    start_detached openbox openbox --sm-disable
+    for _ in $(seq 100); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            break
+        fi
+        sleep 0.1
+    done
+    echo "$DISPLAY" >"$session/display"
+}
+
+case $action in
+start)
+    stop_session
+    # A prefix booted during this same CTest run (when the test lists were
+    # read) is fresh; any other is thrown away.
+    if [ "$(cat "$WINEPREFIX/.booted" 2>/dev/null || true)" != "$PPID" ]; then
+        rm -rf "$WINEPREFIX"
+    fi
+    start_display
+    ZENTAPHYL_BOOTED_BY=$PPID zentaphyl_wine_boot
+    # Persistent for a quarter of an hour after the last program, so that an
+    # interrupted run does not leave it behind for good.
+    start_detached wineserver "$ZENTAPHYL_WINESERVER" -f -p900
+    for _ in $(seq 50); do
+        "$ZENTAPHYL_WINE" cmd /c exit 0 >/dev/null 2>&1 </dev/null && break
+        sleep 0.1
+    done
+    echo "Wine session: prefix $WINEPREFIX, display $DISPLAY"
+    ;;
+stop)
+    stop_session
+    rm -rf "$WINEPREFIX"
+    echo "Wine session stopped"
+    ;;
+*)
+    echo "usage: session.sh start|stop SESSION_DIR" >&2
+    exit 2
+    ;;
+esac
