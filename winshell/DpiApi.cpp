@@ -1,0 +1,85 @@
+#include "DpiApi.h"
+
+namespace {
+
+template <typename Fn> Fn lookUp(const wchar_t* module, const char* name) {
+    HMODULE handle = GetModuleHandleW(module);
+    if (handle == nullptr) {
+        handle = LoadLibraryExW(module, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    // The cast from the generic procedure type is how GetProcAddress is used.
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(handle, name)));
+}
+
+constexpr int effectiveDpi = 0; // MDT_EFFECTIVE_DPI
+
+} // namespace
+
+const DpiApi& DpiApi::instance() {
+    static const DpiApi api;
+    return api;
+}
+
+DpiApi::DpiApi()
+    : getDpiForWindow_(lookUp<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow")),
+      adjustWindowRectExForDpi_(
+          lookUp<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi")),
+      systemParametersInfoForDpi_(
+          lookUp<SystemParametersInfoForDpiFn>(L"user32.dll", "SystemParametersInfoForDpi")),
+      getDpiForMonitor_(lookUp<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor")) {}
+
+UINT DpiApi::systemDpi() const {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
+UINT DpiApi::forWindow(HWND window) const {
+    if (getDpiForWindow_ != nullptr) {
+        const UINT dpi = getDpiForWindow_(window);
+        if (dpi != 0) {
+            return dpi;
+        }
+    }
+    return systemDpi();
+}
+
+UINT DpiApi::forPoint(POINT point) const {
+    if (getDpiForMonitor_ != nullptr) {
+        UINT x = 0;
+        UINT y = 0;
+        HMONITOR monitor = MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY);
+        if (SUCCEEDED(getDpiForMonitor_(monitor, effectiveDpi, &x, &y)) && y != 0) {
+            return y;
+        }
+    }
+    return systemDpi();
+}
+
+RECT DpiApi::windowRectFor(RECT client, DWORD style, DWORD exStyle, UINT dpi) const {
+    RECT r = client;
+    if (adjustWindowRectExForDpi_ == nullptr ||
+        !adjustWindowRectExForDpi_(&r, style, FALSE, exStyle, dpi)) {
+        r = client;
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    }
+    return r;
+}
+
+LOGFONTW DpiApi::messageFont(UINT dpi) const {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (systemParametersInfoForDpi_ != nullptr &&
+        systemParametersInfoForDpi_(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)) {
+        return metrics.lfMessageFont;
+    }
+    // Older systems give the font at the system DPI.
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    LOGFONTW font = metrics.lfMessageFont;
+    font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), static_cast<int>(systemDpi()));
+    return font;
+}

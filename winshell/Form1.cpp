@@ -1,0 +1,330 @@
+#include "Form1.h"
+
+#include "DpiApi.h"
+#include "Identity.h"
+#include "PendingLayout.h"
+#include "resource.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace panel::names;
+
+constexpr wchar_t className[] = L"ZentaphylFrontForm1";
+
+// A title bar with the system menu, a minimise box and a close box; no
+// maximise box and no sizing border.
+constexpr DWORD windowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD windowExStyle = 0;
+
+std::wstring widen(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                        size);
+    return result;
+}
+
+int controlId(panel::ElementId id) {
+    return id == Command1 ? IDC_COMMAND1 : IDC_COMMAND2;
+}
+
+RECT toRect(const panel::Rect& r) {
+    return {r.left, r.top, r.left + r.width, r.top + r.height};
+}
+
+double scaleOf(UINT dpi) {
+    return static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI;
+}
+
+} // namespace
+
+void Form1::registerClass(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &Form1::windowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    // The program's icon as it is, for the title bar, the taskbar and Alt+Tab.
+    wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXICON),
+                                             GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    // Every pixel of the client area is painted by the window itself.
+    wc.hbrBackground = nullptr;
+    wc.lpszClassName = className;
+    if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        throw std::runtime_error("cannot register the window class");
+    }
+}
+
+Form1::Form1(HINSTANCE instance)
+    : heartbeat_(std::chrono::milliseconds(panel::BeatSchedule::beatMs), [this] { beat(); }) {
+    registerClass(instance);
+    // Placed for the DPI of the monitor its client area lands on; corrected
+    // below if the window ends up on another.
+    const panel::Rect client = panel::clientAreaPixels();
+    const UINT dpi = DpiApi::instance().forPoint({client.left, client.top});
+    const RECT frame = DpiApi::instance().windowRectFor(
+        toRect(panel::deviceBox(client, scaleOf(dpi))), windowStyle, windowExStyle, dpi);
+    const std::wstring caption = widen(identity::windowCaption);
+    window_ = CreateWindowExW(windowExStyle, className, caption.c_str(), windowStyle, frame.left,
+                              frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                              nullptr, nullptr, instance, this);
+    if (window_ == nullptr) {
+        throw std::runtime_error("cannot create the window");
+    }
+    // Not resizable, not maximisable: the system menu offers neither.
+    HMENU menu = GetSystemMenu(window_, FALSE);
+    DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+    DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+
+    createButtons(instance);
+    applyDpi(DpiApi::instance().forWindow(window_));
+    // The panel starts idle; the timers follow its state from the first event.
+    panel_.takeChanges();
+}
+
+Form1::~Form1() {
+    if (window_ != nullptr && IsWindow(window_)) {
+        DestroyWindow(window_);
+    }
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+}
+
+void Form1::createButtons(HINSTANCE instance) {
+    const auto make = [&](panel::ElementId id) {
+        const panel::Element& e = panel::entry(id);
+        // BS_NOTIFY: the window hears when a button gains the focus, to move
+        // the default button with it.
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_NOTIFY |
+                      (e.isDefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        if (id == Command1) {
+            style |= WS_GROUP;
+        }
+        const std::wstring caption = widen(e.caption);
+        HWND b = CreateWindowExW(0, L"BUTTON", caption.c_str(), style, 0, 0, 1, 1, window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(id))),
+                                 instance, nullptr);
+        if (b == nullptr) {
+            throw std::runtime_error("cannot create a button");
+        }
+        return b;
+    };
+    // In the keyboard order: Command1, then Command2.
+    command1_ = make(Command1);
+    command2_ = make(Command2);
+}
+
+HWND Form1::button(panel::ElementId id) const {
+    return id == Command1 ? command1_ : command2_;
+}
+
+void Form1::show(int showCommand) {
+    ShowWindow(window_, showCommand);
+    // The focus starts on Command1, the first in the keyboard order.
+    SetFocus(command1_);
+    UpdateWindow(window_);
+}
+
+LRESULT CALLBACK Form1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->handleMessage(message, wParam, lParam);
+}
+
+LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        onCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case DM_GETDEFID:
+        return MAKELRESULT(defaultButtonId(), DC_HASDEFID);
+    case WM_ACTIVATE:
+        onActivate(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_SETFOCUS:
+        // The window itself never keeps the focus: a button takes it.
+        SetFocus(lastFocus_ != nullptr ? lastFocus_ : command1_);
+        return 0;
+    case WM_CTLCOLORBTN:
+        // Command2 carries the system's window background colour.
+        if (reinterpret_cast<HWND>(lParam) == command2_ && panel::entry(Command2).hasColour) {
+            SetBkColor(reinterpret_cast<HDC>(wParam),
+                       PanelPainter::colour(panel::entry(Command2).colour));
+            return reinterpret_cast<LRESULT>(
+                GetSysColorBrush(panel::entry(Command2).colour.systemIndex()));
+        }
+        break;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_DPICHANGED: {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        applyDpi(HIWORD(wParam));
+        return 0;
+    }
+    case WM_DESTROY:
+        // The timers end with the window: no tick after it has closed.
+        schedule_.stopAll();
+        heartbeat_.stop();
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        window_ = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Form1::onCommand(int id, int code) {
+    // IDOK and IDCANCEL (Escape) come from the dialog keys; neither has a
+    // handler.
+    if (id != IDC_COMMAND1 && id != IDC_COMMAND2) {
+        return;
+    }
+    HWND source = id == IDC_COMMAND1 ? command1_ : command2_;
+    switch (code) {
+    case BN_CLICKED:
+        deliver(id == IDC_COMMAND1 ? panel::Event::Command1Click : panel::Event::Command2Click);
+        break;
+    case BN_SETFOCUS:
+        onButtonFocus(source);
+        break;
+    default:
+        break;
+    }
+}
+
+int Form1::defaultButtonId() const {
+    // Enter clicks the focused push button, or Command1 when none has it.
+    // The dialog keys ask for this rather than reading a stored default,
+    // which they would not move when Alt+S or Alt+T moved the focus.
+    const HWND focused = GetFocus();
+    if (focused == command2_) {
+        return IDC_COMMAND2;
+    }
+    if (focused == command1_) {
+        return IDC_COMMAND1;
+    }
+    return controlId(panel::entry(Command1).isDefaultButton ? Command1 : Command2);
+}
+
+void Form1::onButtonFocus(HWND focused) {
+    lastFocus_ = focused;
+    // The default button's thick frame goes with the focus.
+    HWND other = focused == command1_ ? command2_ : command1_;
+    SendMessageW(other, BM_SETSTYLE, BS_PUSHBUTTON | BS_NOTIFY, TRUE);
+    SendMessageW(focused, BM_SETSTYLE, BS_DEFPUSHBUTTON | BS_NOTIFY, TRUE);
+}
+
+void Form1::onActivate(bool active) {
+    if (!active) {
+        const HWND focused = GetFocus();
+        if (focused == command1_ || focused == command2_) {
+            lastFocus_ = focused;
+        }
+        return;
+    }
+    SetFocus(lastFocus_ != nullptr ? lastFocus_ : command1_);
+}
+
+void Form1::deliver(panel::Event event) {
+    panel::dispatch(panel_, event);
+    applyChanges();
+}
+
+void Form1::beat() {
+    schedule_.beat(panel_);
+    applyChanges();
+    // Drawn before the beat returns: one wake-up of the program per beat.
+    UpdateWindow(window_);
+}
+
+void Form1::applyChanges() {
+    const panel::Changes changes = panel_.takeChanges();
+    changes.forEach([this](panel::ElementId id) {
+        if (panel::entry(id).kind == panel::Kind::Shape) {
+            const RECT b = painter_.box(id);
+            InvalidateRect(window_, &b, FALSE);
+        }
+    });
+    if (schedule_.follow(panel_)) {
+        heartbeat_.start();
+    } else {
+        heartbeat_.stop();
+    }
+    if (changes.focusRequest) {
+        SetFocus(button(*changes.focusRequest));
+    }
+}
+
+void Form1::applyDpi(UINT dpi) {
+    dpi_ = dpi;
+    scale_ = scaleOf(dpi);
+
+    // The buttons' font: the system's message font at the window's DPI.
+    LOGFONTW logical = DpiApi::instance().messageFont(dpi);
+    HFONT font = CreateFontIndirectW(&logical);
+    for (HWND b : {command1_, command2_}) {
+        SendMessageW(b, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+    font_ = font;
+    painter_.prepare(scale_, font_);
+
+    for (panel::ElementId id : {Command1, Command2}) {
+        const RECT b = painter_.box(id);
+        SetWindowPos(button(id), nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The client area at this DPI, wherever the frame is.
+    const panel::Rect client = panel::deviceBox(panel::clientAreaPixels(), scale_);
+    RECT wanted = DpiApi::instance().windowRectFor({0, 0, client.width, client.height}, windowStyle,
+                                                   windowExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    InvalidateRect(window_, nullptr, FALSE);
+    for (HWND b : {command1_, command2_}) {
+        InvalidateRect(b, nullptr, TRUE);
+    }
+}
+
+void Form1::paint() {
+    PAINTSTRUCT ps;
+    HDC screen = BeginPaint(window_, &ps);
+    RECT client;
+    GetClientRect(window_, &client);
+    HDC back = buffer_.prepare(screen, client.right, client.bottom);
+    painter_.paint(back, panel_, ps.rcPaint);
+    BitBlt(screen, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+           ps.rcPaint.bottom - ps.rcPaint.top, back, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    EndPaint(window_, &ps);
+}

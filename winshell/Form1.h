@@ -1,0 +1,66 @@
+#pragma once
+
+#include "BackBuffer.h"
+#include "Heartbeat.h"
+#include "PanelPainter.h"
+#include "PendingBeatSchedule.h"
+#include "panel/ElementTable.h"
+#include "panel/Events.h"
+#include "panel/Panel.h"
+
+#include <windows.h>
+
+// The program's one window: the instrument's front with the panel's shapes
+// over it, the Start and Stop buttons, and the heartbeat that animates the
+// panel while it runs. The panel logic changes the state; this window only
+// delivers events to it and shows what changed.
+class Form1 {
+  public:
+    explicit Form1(HINSTANCE instance);
+    ~Form1();
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    HWND handle() const { return window_; }
+    Heartbeat& heartbeat() { return heartbeat_; }
+
+    void show(int showCommand);
+
+  private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    static void registerClass(HINSTANCE instance);
+    void createButtons(HINSTANCE instance);
+    HWND button(panel::ElementId id) const;
+
+    // Runs the handler wired to the event, then shows what it changed.
+    void deliver(panel::Event event);
+    // One beat of the heartbeat: the ticks that are due, then one redraw.
+    void beat();
+    void applyChanges();
+
+    void onCommand(int id, int code);
+    void onButtonFocus(HWND focused);
+    int defaultButtonId() const;
+    void onActivate(bool active);
+
+    // Sizes, places and redraws everything for a DPI.
+    void applyDpi(UINT dpi);
+    void paint();
+
+    HWND window_ = nullptr;
+    HWND command1_ = nullptr;
+    HWND command2_ = nullptr;
+    // The button that last held the focus, given it back on activation.
+    HWND lastFocus_ = nullptr;
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    double scale_ = 1;
+    HFONT font_ = nullptr;
+
+    panel::Panel panel_;
+    panel::BeatSchedule schedule_;
+    Heartbeat heartbeat_;
+    PanelPainter painter_;
+    BackBuffer buffer_;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "panel/BeatDeadline.h"
+
+#include <windows.h>
+
+#include <functional>
+
+// The one periodic wake-up that drives the panel's three timers while it
+// runs, and none at all while it is idle.
+//
+// Why not SetTimer: Windows' timers tick with the system's timer resolution,
+// 15.6 ms by default, and a SetTimer(100) wakes on the first tick at or after
+// 100 ms, so its period comes to about 109 ms and the lamps would run 9 %
+// slow. Instead each beat has an absolute deadline on a grid of the monotonic
+// performance counter (start + n * 100 ms), and a waitable timer is set for
+// the time left until the next grid point. A late wake-up then shortens the
+// wait that follows it: nothing drifts. A high-resolution waitable timer
+// (Windows 10 1803 and later) wakes within about a millisecond of its due
+// time; where there is none, a plain one asks for a 1 ms timer resolution for
+// as long as the heartbeat runs.
+class Heartbeat {
+  public:
+    Heartbeat(std::chrono::milliseconds period, std::function<void()> onBeat);
+    ~Heartbeat();
+    Heartbeat(const Heartbeat&) = delete;
+    Heartbeat& operator=(const Heartbeat&) = delete;
+
+    void start();
+    void stop();
+    bool isRunning() const { return deadline_.isRunning(); }
+
+    // What the message loop waits on while the heartbeat runs.
+    HANDLE waitHandle() const { return timer_; }
+    // The message loop saw the timer signalled: beats if one is due, then
+    // sets the timer for the next deadline.
+    void signalled();
+
+    bool isHighResolution() const { return highResolution_; }
+
+  private:
+    static panel::BeatDeadline::Duration now();
+    void arm();
+
+    std::function<void()> onBeat_;
+    panel::BeatDeadline deadline_;
+    HANDLE timer_ = nullptr;
+    bool highResolution_ = false;
+    bool raisedResolution_ = false;
+};
