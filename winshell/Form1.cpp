@@ -2,7 +2,8 @@
 
 #include "DpiApi.h"
 #include "Identity.h"
-#include "PendingLayout.h"
+#include "panel/DirtyBoxes.h"
+#include "panel/Layout.h"
 #include "resource.h"
 
 #include <stdexcept>
@@ -268,12 +269,10 @@ void Form1::beat() {
 
 void Form1::applyChanges() {
     const panel::Changes changes = panel_.takeChanges();
-    changes.forEach([this](panel::ElementId id) {
-        if (panel::entry(id).kind == panel::Kind::Shape) {
-            const RECT b = painter_.box(id);
-            InvalidateRect(window_, &b, FALSE);
-        }
-    });
+    for (const panel::Rect& box : panel::dirtyBoxes(changes)) {
+        const RECT device = toRect(panel::deviceBox(box, scale_));
+        InvalidateRect(window_, &device, FALSE);
+    }
     if (schedule_.follow(panel_)) {
         heartbeat_.start();
     } else {

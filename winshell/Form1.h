@@ -3,7 +3,7 @@
 #include "BackBuffer.h"
 #include "Heartbeat.h"
 #include "PanelPainter.h"
-#include "PendingBeatSchedule.h"
+#include "panel/BeatSchedule.h"
 #include "panel/ElementTable.h"
 #include "panel/Events.h"
 #include "panel/Panel.h"
