@@ -1,8 +1,40 @@
-# The Windows program's packages: a zip of the executable for now.
-set(CPACK_GENERATOR "ZIP")
+# The Windows program's packages: a 64-bit installer (NSIS) that installs it
+# into Program Files with a Start-menu shortcut and an entry in the list of
+# installed programs, and a zip of the executable. Both are built by
+# `cmake --build --preset windows --target package` into build/windows/packages.
+
+# Text for the installer script: NSIS expands "$" and ends strings at quotes.
+function(zentaphyl_nsis_escape out value)
+  string(REPLACE "$" "$$" value "${value}")
+  string(REPLACE "\"" "$\\\"" value "${value}")
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+set(CPACK_GENERATOR "NSIS;ZIP")
 set(CPACK_PACKAGE_NAME ${ZENTAPHYL_PRODUCT_NAME})
 set(CPACK_PACKAGE_VENDOR ${ZENTAPHYL_ORGANIZATION})
 set(CPACK_PACKAGE_VERSION ${ZENTAPHYL_VERSION_TEXT})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${ZENTAPHYL_SUMMARY})
 set(CPACK_SYSTEM_NAME win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY ${ZENTAPHYL_PRODUCT_NAME})
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${ZENTAPHYL_PRODUCT_NAME})
+# The release executable is stripped as it is linked; stripping it again here
+# would only change its bytes.
+# Packages land in the build tree, never in the sources.
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+
+zentaphyl_nsis_escape(CPACK_NSIS_PACKAGE_NAME "${ZENTAPHYL_PRODUCT_NAME}")
+zentaphyl_nsis_escape(CPACK_NSIS_DISPLAY_NAME "${ZENTAPHYL_PRODUCT_NAME}")
+# The publisher the list of installed programs shows is the company the
+# executable's version record names.
+zentaphyl_nsis_escape(CPACK_ZENTAPHYL_PUBLISHER "${ZENTAPHYL_COMPANY_NAME}")
+zentaphyl_nsis_escape(CPACK_NSIS_URL_INFO_ABOUT "${ZENTAPHYL_WEB_ADDRESS}")
+set(CPACK_ZENTAPHYL_VERSION_NUMERIC ${ZENTAPHYL_VERSION_NUMERIC})
+set(CPACK_NSIS_INSTALLED_ICON_NAME ${ZENTAPHYL_ORIGINAL_FILENAME})
+set(CPACK_NSIS_MUI_ICON ${ZENTAPHYL_ICON_FILE})
+set(CPACK_NSIS_MUI_UNIICON ${ZENTAPHYL_ICON_FILE})
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+
+# CPack looks for NSIS.template.in here first: ours is a 64-bit installer.
+list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 include(CPack)

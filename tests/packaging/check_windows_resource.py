@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Compiles the program's resource script with the MinGW resource compiler,
-links it into a resource-only DLL, extracts the version record and the icon
-with wrestool, and checks every field against the identity."""
+"""Reads the version record and the icon back with wrestool and checks every
+field against the identity: from the Windows executable itself (--exe), or,
+where no Windows program is built, from the program's resource script
+compiled with the MinGW resource compiler and linked into a resource-only
+DLL (--rc)."""
 
 import argparse
 import pathlib
@@ -60,9 +62,9 @@ def version_words(dotted):
     return (parts[0] << 16) | parts[1], (parts[2] << 16) | parts[3]
 
 
-def resource_list(wrestool, dll):
-    """(type, name, language) of every resource in the DLL."""
-    listing = run([wrestool, "-l", dll]).decode()
+def resource_list(wrestool, binary):
+    """(type, name, language) of every resource in the file."""
+    listing = run([wrestool, "-l", binary]).decode()
     found = []
     for line in listing.splitlines():
         match = re.search(r"--type=(\d+) --name=(\w+) --language=(\d+)", line)
@@ -153,11 +155,11 @@ def read_ico(path):
     return images
 
 
-def check_icon(report, wrestool, dll, resources, ico_path, printed):
+def check_icon(report, wrestool, binary, resources, ico_path, printed):
     groups = [r for r in resources if r[0] == RT_GROUP_ICON]
     if not report.equal("icon groups", [name for _, name, _ in groups], ["1"]):
         return
-    group = run([wrestool, "-x", "--raw", f"--type={RT_GROUP_ICON}", "--name=1", dll])
+    group = run([wrestool, "-x", "--raw", f"--type={RT_GROUP_ICON}", "--name=1", binary])
     reserved, kind, count = struct.unpack_from("<HHH", group, 0)
     report.expect(reserved == 0 and kind == 1, "icon group header is not an icon directory")
     expected = read_ico(ico_path)
@@ -167,14 +169,14 @@ def check_icon(report, wrestool, dll, resources, ico_path, printed):
             "<BBBBHHIH", group, 6 + 14 * i)
         header, pixels = expected[i]
         report.equal(f"icon image {i} header", (width, height, colours, planes, bits, size), header)
-        image = run([wrestool, "-x", "--raw", f"--type={RT_ICON}", f"--name={image_id}", dll])
+        image = run([wrestool, "-x", "--raw", f"--type={RT_ICON}", f"--name={image_id}", binary])
         report.expect(image == pixels, f"icon image {i} differs from {ico_path}")
         printed.append(f"icon image {i}: {width or 256}x{height or 256}, {bits} bits per pixel, "
                        f"{colours} colours in the palette, {size} bytes")
 
 
-def check(args):
-    identity = load_identity(args.identity)
+def resource_only_dll(args):
+    """The resource script compiled and linked into a DLL with no code."""
     work = pathlib.Path(args.work_dir)
     work.mkdir(parents=True, exist_ok=True)
     obj = work / "ZentaphylFront.res.o"
@@ -182,20 +184,30 @@ def check(args):
     for stale in (obj, dll):
         stale.unlink(missing_ok=True)
     run([args.windres, f"--preprocessor={args.cpp}", "-i", args.rc, "-O", "coff", "-o", obj])
-    # A DLL with no code: the resources are its only content.
     run([args.ld, "--dll", "-e", "0", "-o", dll, obj])
+    return dll
 
-    report = Report()
+
+def check(args):
+    identity = load_identity(args.identity)
+    if args.exe:
+        binary = pathlib.Path(args.exe)
+        report = Report()
+        report.equal("executable's name", binary.name, identity["original_filename"])
+    else:
+        binary = resource_only_dll(args)
+        report = Report()
+
     printed = []
-    resources = resource_list(args.wrestool, dll)
+    resources = resource_list(args.wrestool, binary)
     versions = [r for r in resources if r[0] == RT_VERSION]
     if report.equal("version resources", [name for _, name, _ in versions], ["1"]):
         report.equal("language of the version resource", versions[0][2],
                      int(identity["language"][:4], 16))
-        data = run([args.wrestool, "-x", "--raw", f"--type={RT_VERSION}", "--name=1", dll])
+        data = run([args.wrestool, "-x", "--raw", f"--type={RT_VERSION}", "--name=1", binary])
         check_version(report, identity, data, printed)
-    check_icon(report, args.wrestool, dll, resources, args.ico, printed)
-    print("Compiled resource as read back:")
+    check_icon(report, args.wrestool, binary, resources, args.ico, printed)
+    print(f"Resources of {binary.name} as read back:")
     for line in printed:
         print("  " + line)
     report.finish()
@@ -203,7 +215,13 @@ def check(args):
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__)
-    for option in ("identity", "rc", "ico", "windres", "cpp", "ld", "wrestool", "work-dir"):
+    for option in ("identity", "ico", "wrestool"):
         parser.add_argument(f"--{option}", required=True)
+    parser.add_argument("--exe", help="the Windows executable to read")
+    for option in ("rc", "windres", "cpp", "ld", "work-dir"):
+        parser.add_argument(f"--{option}", help="to compile the resource script (without --exe)")
     arguments = parser.parse_args()
+    if not arguments.exe and not all((arguments.rc, arguments.windres, arguments.cpp,
+                                      arguments.ld, arguments.work_dir)):
+        parser.error("without --exe, --rc, --windres, --cpp, --ld and --work-dir are needed")
     main(lambda: check(arguments))

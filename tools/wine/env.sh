@@ -5,8 +5,10 @@ zentaphyl_session=$(mkdir -p "$1" && cd "$1" && pwd)
 export WINEPREFIX=$zentaphyl_session/prefix
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
-# No Mono or Gecko: their install dialogs would wait for a click forever.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=d;mshtml=d}
+# No Mono or Gecko: their install dialogs would wait for a click forever. No
+# menu builder: it would copy shortcuts made in the prefix into the desktop
+# menus of the user running the tests.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=d;mshtml=d;winemenubuilder.exe=d}
 
 zentaphyl_find() {
     local name
