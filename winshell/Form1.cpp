@@ -2,7 +2,8 @@
 
 #include "DpiApi.h"
 #include "Identity.h"
-#include "PendingLayout.h"
+#include "panel/DirtyBoxes.h"
+#include "panel/Layout.h"
 #include "resource.h"
 
 #include <stdexcept>
@@ -19,6 +20,8 @@ constexpr wchar_t className[] = L"ZentaphylFrontForm1";
 constexpr DWORD windowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD windowExStyle = 0;
+
+constexpr UINT_PTR modalLoopTimer = 1;
 
 std::wstring widen(std::string_view text) {
     if (text.empty()) {
@@ -106,9 +109,7 @@ Form1::~Form1() {
 void Form1::createButtons(HINSTANCE instance) {
     const auto make = [&](panel::ElementId id) {
         const panel::Element& e = panel::entry(id);
-        // BS_NOTIFY: the window hears when a button gains the focus, to move
-        // the default button with it.
-        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_NOTIFY |
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
                       (e.isDefaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         if (id == Command1) {
             style |= WS_GROUP;
@@ -120,6 +121,13 @@ void Form1::createButtons(HINSTANCE instance) {
         if (b == nullptr) {
             throw std::runtime_error("cannot create a button");
         }
+        // The window hears when a button gains the focus, to move the default
+        // button with it. (BS_NOTIFY would tell it too, but it also turns a
+        // quick second click into a double-click notification that is no
+        // click at all.)
+        SetWindowLongPtrW(b, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        buttonProc_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(b, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form1::buttonProc)));
         return b;
     };
     // In the keyboard order: Command1, then Command2.
@@ -151,6 +159,15 @@ LRESULT CALLBACK Form1::windowProc(HWND window, UINT message, WPARAM wParam, LPA
     return self->handleMessage(message, wParam, lParam);
 }
 
+LRESULT CALLBACK Form1::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(button, GWLP_USERDATA));
+    const LRESULT result = CallWindowProcW(self->buttonProc_, button, message, wParam, lParam);
+    if (message == WM_SETFOCUS) {
+        self->onButtonFocus(button);
+    }
+    return result;
+}
+
 LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
@@ -174,6 +191,23 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 GetSysColorBrush(panel::entry(Command2).colour.systemIndex()));
         }
         break;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE:
+        // A menu or a move of the window runs a message loop of its own,
+        // which does not wait on the heartbeat's timer; a plain timer looks
+        // at it meanwhile, so that the lamps go on while the user drags.
+        SetTimer(window_, modalLoopTimer, USER_TIMER_MINIMUM, nullptr);
+        return 0;
+    case WM_EXITMENULOOP:
+    case WM_EXITSIZEMOVE:
+        KillTimer(window_, modalLoopTimer);
+        return 0;
+    case WM_TIMER:
+        if (wParam == modalLoopTimer && heartbeat_.isRunning() &&
+            WaitForSingleObject(heartbeat_.waitHandle(), 0) == WAIT_OBJECT_0) {
+            heartbeat_.signalled();
+        }
+        return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
@@ -208,16 +242,8 @@ void Form1::onCommand(int id, int code) {
     if (id != IDC_COMMAND1 && id != IDC_COMMAND2) {
         return;
     }
-    HWND source = id == IDC_COMMAND1 ? command1_ : command2_;
-    switch (code) {
-    case BN_CLICKED:
+    if (code == BN_CLICKED) {
         deliver(id == IDC_COMMAND1 ? panel::Event::Command1Click : panel::Event::Command2Click);
-        break;
-    case BN_SETFOCUS:
-        onButtonFocus(source);
-        break;
-    default:
-        break;
     }
 }
 
@@ -239,8 +265,8 @@ void Form1::onButtonFocus(HWND focused) {
     lastFocus_ = focused;
     // The default button's thick frame goes with the focus.
     HWND other = focused == command1_ ? command2_ : command1_;
-    SendMessageW(other, BM_SETSTYLE, BS_PUSHBUTTON | BS_NOTIFY, TRUE);
-    SendMessageW(focused, BM_SETSTYLE, BS_DEFPUSHBUTTON | BS_NOTIFY, TRUE);
+    SendMessageW(other, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    SendMessageW(focused, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 void Form1::onActivate(bool active) {
@@ -268,12 +294,10 @@ void Form1::beat() {
 
 void Form1::applyChanges() {
     const panel::Changes changes = panel_.takeChanges();
-    changes.forEach([this](panel::ElementId id) {
-        if (panel::entry(id).kind == panel::Kind::Shape) {
-            const RECT b = painter_.box(id);
-            InvalidateRect(window_, &b, FALSE);
-        }
-    });
+    for (const panel::Rect& box : panel::dirtyBoxes(changes)) {
+        const RECT device = toRect(panel::deviceBox(box, scale_));
+        InvalidateRect(window_, &device, FALSE);
+    }
     if (schedule_.follow(panel_)) {
         heartbeat_.start();
     } else {

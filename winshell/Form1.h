@@ -3,7 +3,7 @@
 #include "BackBuffer.h"
 #include "Heartbeat.h"
 #include "PanelPainter.h"
-#include "PendingBeatSchedule.h"
+#include "panel/BeatSchedule.h"
 #include "panel/ElementTable.h"
 #include "panel/Events.h"
 #include "panel/Panel.h"
@@ -28,6 +28,7 @@ class Form1 {
 
   private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     static void registerClass(HINSTANCE instance);
@@ -57,6 +58,8 @@ class Form1 {
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     double scale_ = 1;
     HFONT font_ = nullptr;
+    // The buttons' own window procedure, which buttonProc passes everything on to.
+    WNDPROC buttonProc_ = nullptr;
 
     panel::Panel panel_;
     panel::BeatSchedule schedule_;

@@ -1,6 +1,6 @@
 #include "PanelPainter.h"
 
-#include "PendingLayout.h"
+#include "panel/Layout.h"
 
 #include <string>
 
@@ -21,6 +21,7 @@ void PanelPainter::prepare(double scale, HFONT labelFont) {
     scale_ = scale;
     labelFont_ = labelFont;
     sprites_.clear();
+    sprites_.reserve(panel::elementCount);
     const RECT place = box(panel::names::Image3);
     // The photograph's natural size is its box; the variants are that at a
     // higher density.
@@ -107,7 +108,7 @@ const CircleSprite& PanelPainter::sprite(panel::ElementId circle, panel::Colour 
         }
     }
     const RECT b = box(circle);
-    const panel::RectF figure = panel::circleFigure(circle);
+    const panel::FloatRect figure = panel::circleFigure(circle);
     // The circle at the scale, placed in the device box that holds it.
     const double centreX = (figure.left + figure.width / 2) * scale_ - b.left;
     const double centreY = (figure.top + figure.height / 2) * scale_ - b.top;

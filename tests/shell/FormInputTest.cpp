@@ -2,7 +2,10 @@
 // where the focus goes afterwards.
 #include "ShellTestSupport.h"
 
+#include <QFile>
 #include <QSignalSpy>
+
+#include <map>
 
 #include <vector>
 
@@ -20,17 +23,73 @@ struct Key {
 // One key press and what must follow it.
 struct Step {
     Key key;
-    char clicked; // 'S' Start, 'T' Stop
+    char clicked; // 'S' Start, 'T' Stop, '-' neither
     bool running; // afterwards
     char focusOn; // 'S' or 'T'
 };
 
 const Key enter{Qt::Key_Return};
-const Key keypadEnter{Qt::Key_Enter, Qt::KeypadModifier};
-const Key space{Qt::Key_Space};
-const Key altS{Qt::Key_S, Qt::AltModifier};
-const Key altT{Qt::Key_T, Qt::AltModifier};
 const Key tab{Qt::Key_Tab};
+
+// A key of the shared table by its X keysym name ("alt+" for the Alt key).
+Key keyNamed(const QString& name) {
+    static const std::map<QString, Key> keys{
+        {"Return", enter},
+        {"KP_Enter", {Qt::Key_Enter, Qt::KeypadModifier}},
+        {"space", {Qt::Key_Space}},
+        {"Tab", tab},
+        {"Escape", {Qt::Key_Escape}},
+        {"alt+s", {Qt::Key_S, Qt::AltModifier}},
+        {"alt+t", {Qt::Key_T, Qt::AltModifier}},
+    };
+    const auto found = keys.find(name);
+    if (found == keys.end()) {
+        qFatal("key table: unknown key %s", qPrintable(name));
+    }
+    return found->second;
+}
+
+char buttonNamed(const QString& name) {
+    if (name == "Start" || name == "Stop") {
+        return name == "Start" ? 'S' : 'T';
+    }
+    if (name != "none") {
+        qFatal("key table: unknown button %s", qPrintable(name));
+    }
+    return '-';
+}
+
+struct KeyCase {
+    QString name;
+    std::vector<Step> steps;
+};
+
+// The key table the Windows program's tests read too.
+std::vector<KeyCase> readKeyTable() {
+    QFile file(QStringLiteral(ZENTAPHYL_KEY_TABLE));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qFatal("cannot read the key table %s", ZENTAPHYL_KEY_TABLE);
+    }
+    std::vector<KeyCase> cases;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith('#')) {
+            continue;
+        }
+        const qsizetype colon = line.indexOf(':');
+        KeyCase keyCase{line.left(colon).trimmed(), {}};
+        for (const QString& step : line.mid(colon + 1).split(';')) {
+            const QStringList words = step.split(' ', Qt::SkipEmptyParts);
+            if (words.size() != 4 || buttonNamed(words[3]) == '-') {
+                qFatal("key table: bad step '%s'", qPrintable(step));
+            }
+            keyCase.steps.push_back({keyNamed(words[0]), buttonNamed(words[1]),
+                                     words[2] == "running", buttonNamed(words[3])});
+        }
+        cases.push_back(keyCase);
+    }
+    return cases;
+}
 
 } // namespace
 
@@ -42,22 +101,11 @@ class FormInputTest : public QObject {
   private slots:
     void keys_data() {
         QTest::addColumn<std::vector<Step>>("steps");
-        QTest::newRow("Enter alternates Start and Stop") << std::vector<Step>{
-            {enter, 'S', true, 'T'}, {enter, 'T', false, 'S'}, {enter, 'S', true, 'T'}};
-        QTest::newRow("keypad Enter alternates Start and Stop")
-            << std::vector<Step>{{keypadEnter, 'S', true, 'T'}, {keypadEnter, 'T', false, 'S'}};
-        QTest::newRow("space alternates Start and Stop") << std::vector<Step>{
-            {space, 'S', true, 'T'}, {space, 'T', false, 'S'}, {space, 'S', true, 'T'}};
-        QTest::newRow("Alt+T while idle stops, focus to Start")
-            << std::vector<Step>{{altT, 'T', false, 'S'}, {enter, 'S', true, 'T'}};
-        QTest::newRow("Alt+S while running starts again") << std::vector<Step>{
-            {enter, 'S', true, 'T'}, {altS, 'S', true, 'T'}, {enter, 'T', false, 'S'}};
-        QTest::newRow("Alt+T while running stops") << std::vector<Step>{
-            {space, 'S', true, 'T'}, {altT, 'T', false, 'S'}, {altS, 'S', true, 'T'}};
-        QTest::newRow("mixed keys") << std::vector<Step>{{altS, 'S', true, 'T'},
-                                                         {space, 'T', false, 'S'},
-                                                         {keypadEnter, 'S', true, 'T'},
-                                                         {altT, 'T', false, 'S'}};
+        const std::vector<KeyCase> cases = readKeyTable();
+        QVERIFY(!cases.empty());
+        for (const KeyCase& keyCase : cases) {
+            QTest::newRow(qPrintable(keyCase.name)) << keyCase.steps;
+        }
     }
 
     // Keys go to the window as the windowing system delivers them, so the
@@ -75,11 +123,17 @@ class FormInputTest : public QObject {
             QSignalSpy startClicks(start, &QPushButton::clicked);
             QSignalSpy stopClicks(stop, &QPushButton::clicked);
             QTest::keyClick(form.windowHandle(), step.key.key, step.key.modifiers);
-            QSignalSpy& expected = step.clicked == 'S' ? startClicks : stopClicks;
-            QSignalSpy& other = step.clicked == 'S' ? stopClicks : startClicks;
-            // Access keys press the button briefly before they click it.
-            QTRY_COMPARE_WITH_TIMEOUT(expected.count(), 1, 2000);
-            QVERIFY2(other.isEmpty(), qPrintable(QStringLiteral("step %1").arg(n)));
+            if (step.clicked == '-') {
+                QTest::qWait(50);
+                QVERIFY2(startClicks.isEmpty() && stopClicks.isEmpty(),
+                         qPrintable(QStringLiteral("step %1 clicked a button").arg(n)));
+            } else {
+                QSignalSpy& expected = step.clicked == 'S' ? startClicks : stopClicks;
+                QSignalSpy& other = step.clicked == 'S' ? stopClicks : startClicks;
+                // Access keys press the button briefly before they click it.
+                QTRY_COMPARE_WITH_TIMEOUT(expected.count(), 1, 2000);
+                QVERIFY2(other.isEmpty(), qPrintable(QStringLiteral("step %1").arg(n)));
+            }
             QCOMPARE(isRunning(form), step.running);
             QCOMPARE(form.panel().isVisible(Block1), !step.running);
             QCOMPARE(QApplication::focusWidget(), step.focusOn == 'S' ? start : stop);

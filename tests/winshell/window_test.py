@@ -1,0 +1,543 @@
+#!/usr/bin/env python3
+"""The real Windows program under Wine, driven like a user and judged by the
+pixels of its window.
+
+Usage: window_test.py CASE --session DIR --program EXE --layout EXE
+       --menu-opener EXE --keys FILE --assets DIR [--dpi N] [--save DIR]
+
+Cases (each runs the program once; the Wine session is shared):
+  looks    caption, place, size, frame, icon, the idle look, the running
+           look (chasers, blinker, smooth circles), both green lamps lit,
+           idle pixel-identical after Stop; closed with Alt+F4 while running.
+  keys     every case of the shared key table; closed from the frame's close
+           box.
+  menu     closed from the window's system menu.
+At --dpi 192 (Wine's LogPixels) the same looks at twice the size.
+"""
+
+import argparse
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+
+CAPTION = "Zentaphyl X - FRONT"
+GREEN, YELLOW = (0, 255, 0), (255, 255, 0)
+MID_GREY, DARK_GREY, BLACK = (128, 128, 128), (64, 64, 64), (0, 0, 0)
+MASKS = {"Block1": DARK_GREY, "Block2": DARK_GREY, "Bar1": MID_GREY, "Bar2": MID_GREY,
+         "L1": MID_GREY, "L2": MID_GREY}
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# --- Pictures ----------------------------------------------------------------
+
+class Image:
+    """RGB pixels read from a binary PPM."""
+
+    def __init__(self, data):
+        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+        if not match:
+            raise Failure("not an 8-bit PPM picture")
+        self.width, self.height = int(match.group(1)), int(match.group(2))
+        self.pixels = data[match.end():match.end() + self.width * self.height * 3]
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+    def crop(self, left, top, width, height):
+        rows = []
+        for y in range(top, top + height):
+            i = (y * self.width + left) * 3
+            rows.append(self.pixels[i:i + width * 3])
+        return b"".join(rows)
+
+
+def read_png(path):
+    return Image(subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+                                capture_output=True).stdout)
+
+
+def hexed(colour):
+    return "%02x%02x%02x" % colour
+
+
+# --- The session -------------------------------------------------------------
+
+class Session:
+    """The Wine session's environment and the program's window in it."""
+
+    def __init__(self, args):
+        self.args = args
+        with open(os.path.join(args.session, "display")) as f:
+            display = f.read().strip()
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                              "wine", "env.sh")
+        printed = subprocess.run(
+            ["bash", "-c", 'source "$1" "$2" >&2; env -0; printf "\\0WINE=%s" "$ZENTAPHYL_WINE"',
+             "env", script, args.session], check=True, capture_output=True).stdout
+        self.env = dict(item.split("=", 1) for item in printed.decode().split("\0") if "=" in item)
+        self.env["DISPLAY"] = display
+        self.wine = self.env.pop("WINE")
+        self.window = None
+        self.program = None
+
+    def run(self, *command, **kwargs):
+        return subprocess.run(list(command), env=self.env, capture_output=True, text=True,
+                              **kwargs)
+
+    def wine_run(self, *command):
+        return self.run(self.wine, *command, timeout=60)
+
+    def set_dpi(self, dpi):
+        result = self.wine_run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                               "/t", "REG_DWORD", "/d", str(dpi), "/f")
+        check(result.returncode == 0, "could not set LogPixels: " + result.stderr)
+
+    def layout(self):
+        out = self.wine_run(self.args.layout).stdout
+        values = {}
+        for line in out.splitlines():
+            name, _, value = line.strip().partition("=")
+            if name:
+                values[name] = [int(v) for v in shlex.split(value)[0].split()]
+        check("client_left" in values, "the layout printer printed nothing")
+        return values
+
+    def start_program(self):
+        self.program = subprocess.Popen([self.wine, self.args.program], env=self.env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        found = self.run("timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                         "^%s$" % re.escape(CAPTION)).stdout.split()
+        check(found, "no window named %r appeared" % CAPTION)
+        self.window = found[0]
+        self.xdo("windowfocus", "--sync", self.window)
+
+    def xdo(self, *arguments):
+        result = self.run("xdotool", *arguments, timeout=20)
+        check(result.returncode == 0, "xdotool %s failed: %s" % (" ".join(arguments),
+                                                                 result.stderr))
+        return result.stdout
+
+    def key(self, name):
+        self.xdo("windowfocus", "--sync", self.window)
+        self.xdo("key", "--clearmodifiers", name)
+
+    def grab(self, what_shows=False):
+        """The window's client area; with what_shows, as the screen shows it,
+        with any window that lies over it."""
+        source = ["-window", self.window]
+        if what_shows:
+            x, y, width, height = self.client_place()
+            source = ["-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, x, y),
+                      "+repage"]
+        shot = subprocess.run(["import", *source, "-depth", "8", "ppm:-"], env=self.env,
+                              capture_output=True, timeout=20)
+        check(shot.returncode == 0, "could not take a picture of the window")
+        return Image(shot.stdout)
+
+    def client_place(self):
+        info = self.run("xwininfo", "-id", self.window).stdout
+        number = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+        return (number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                number("Height"))
+
+    def wait_for_exit(self, seconds=10):
+        try:
+            return self.program.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end within %d s of closing" % seconds)
+
+    def stop(self):
+        if self.program is not None and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+
+
+# --- What the window shows ---------------------------------------------------
+
+class Looks:
+    """Reads the panel's state from pictures of the client area at a scale."""
+
+    def __init__(self, layout, scale, photograph):
+        self.layout, self.scale, self.photograph = layout, scale, photograph
+
+    def box(self, name):
+        left, top, width, height = self.layout["box_" + name]
+        edge = lambda v: int(v * self.scale + 0.5)
+        return edge(left), edge(top), edge(left + width) - edge(left), edge(top + height) - edge(top)
+
+    def centre(self, image, name):
+        left, top, width, height = self.box(name)
+        return image.at(left + width // 2, top + height // 2)
+
+    def lit(self, image, name, colour):
+        return self.centre(image, name) == colour
+
+    def state(self, image):
+        """The lamps lit in a picture: middle and bottom row indexes, LED1, LED2."""
+        mid = {i for i in range(1, 9) if self.lit(image, "MidLED_%d" % i, GREEN)}
+        gnd = {i for i in range(1, 9) if self.lit(image, "GndLED_%d" % i, YELLOW)}
+        return mid, gnd, self.lit(image, "LED1", GREEN), self.lit(image, "LED2", GREEN)
+
+    def running(self, image):
+        return not self.lit(image, "Block1", DARK_GREY)
+
+    def photo_pixel(self, x, y):
+        """The photograph's pixel under client pixel x, y at this scale."""
+        left, top, _, _ = self.box("Image3")
+        return self.photograph.at(x - left, y - top)
+
+
+def check_idle(looks, image):
+    for name, colour in MASKS.items():
+        check(looks.centre(image, name) == colour,
+              "idle: %s shows %s, expected %s" % (name, hexed(looks.centre(image, name)),
+                                                 hexed(colour)))
+    mid, gnd, led1, led2 = looks.state(image)
+    check(all(looks.lit(image, "MidLED_%d" % i, MID_GREY) for i in range(1, 9)),
+          "idle: the middle row is not all grey")
+    check(not gnd and not led1 and not led2, "idle: a lamp is lit: %s %s %s" % (gnd, led1, led2))
+    # Outside the shapes the photograph shows as it is, and the margins are
+    # black.
+    left, top, width, height = looks.box("Image3")
+    shapes = [looks.box(n[4:]) for n in looks.layout if n.startswith("box_")
+              and not n.startswith(("box_Image3", "box_Label", "box_txt", "box_Command"))]
+    for y in range(top, top + height, 3):
+        for x in range(left, left + width, 3):
+            if any(l <= x < l + w and t <= y < t + h for l, t, w, h in shapes):
+                continue
+            check(image.at(x, y) == looks.photo_pixel(x, y),
+                  "idle: photograph pixel %d,%d is %s, expected %s"
+                  % (x, y, hexed(image.at(x, y)), hexed(looks.photo_pixel(x, y))))
+    for x, y in ((1, 1), (left - 1, top + height // 2), (left + width // 2, top + height),
+                 (image.width - 2, image.height - 2)):
+        check(image.at(x, y) == BLACK, "idle: margin pixel %d,%d is not black" % (x, y))
+
+
+def check_smooth_circle(looks, image, name, colour):
+    """A lit circle: its fill at the centre, the photograph in the box's
+    corners, and blended pixels at its rim."""
+    left, top, width, height = looks.box(name)
+    check(looks.centre(image, name) == colour, "%s is not lit" % name)
+    check(image.at(left, top) == looks.photo_pixel(left, top),
+          "%s covers its box's corner: not round" % name)
+    blended = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
+               if image.at(x, y) not in (colour, looks.photo_pixel(x, y))]
+    check(len(blended) >= 4, "%s has hard edges: %d blended pixels" % (name, len(blended)))
+
+
+def pairs_allowed(k):
+    """The bottom row's pairs that can be lit while the middle row shows pair
+    k, from a fresh start: on beat n the middle row shows pair
+    ((n - 1) mod 4) + 1 and the bottom row, which moves on every second beat,
+    pair ((n // 2 - 1) mod 4) + 1, or none before beat 2. Both repeat every
+    eight beats, and beat 1 differs from beat 9."""
+    allowed = set()
+    for n in (k, k + 4, k + 8):
+        allowed.add(((n // 2 - 1) % 4) + 1 if n >= 2 else None)
+    return allowed
+
+
+def check_running_frame(looks, image, both_leds=False):
+    """One picture of the running panel: one pair lit in each row, in phase
+    with each other and with the blinker."""
+    mid, gnd, led1, led2 = looks.state(image)
+    check(not any(looks.lit(image, n, c) for n, c in MASKS.items()), "running: a mask shows")
+    check(len(mid) == 2 and min(mid) + 4 == max(mid),
+          "running: the middle row's lit lamps %s are not one pair" % sorted(mid))
+    k = min(mid)
+    pair = None
+    if gnd:
+        check(len(gnd) == 2 and min(gnd) + 4 == max(gnd),
+              "running: the bottom row's lit lamps %s are not one pair" % sorted(gnd))
+        pair = min(gnd)
+    check(pair in pairs_allowed(k),
+          "running: bottom pair %s with middle pair %d: the timers are out of phase" % (pair, k))
+    if both_leds:
+        check(led1 == led2, "both green lamps should flash together: %s %s" % (led1, led2))
+    else:
+        check(led1 != led2, "running: not exactly one green lamp lit")
+        check(led1 == (k % 2 == 1), "running: the blinker is out of phase with the middle row")
+    return k, pair, led1
+
+
+# --- Cases ------------------------------------------------------------------
+
+def expected_place(layout, scale):
+    edge = lambda v: int(v * scale + 0.5)
+    left, top = layout["client_left"][0], layout["client_top"][0]
+    width, height = layout["client_width"][0], layout["client_height"][0]
+    return edge(left), edge(top), edge(left + width) - edge(left), edge(top + height) - edge(top)
+
+
+def check_window(session, layout, scale):
+    actual = session.client_place()
+    check(actual == expected_place(layout, scale),
+          "client area at %s, expected %s" % (actual, expected_place(layout, scale)))
+    check(session.run("xdotool", "getwindowname", session.window).stdout.strip() == CAPTION,
+          "wrong caption")
+    props = session.run("xprop", "-id", session.window).stdout
+    check("Icon (32 x 32)" in props, "no 32 x 32 window icon")
+    # No maximise: the frame hints leave out its function (16) and its
+    # decoration (64), and the window manager offers no such action.
+    hints = re.search(r"_MOTIF_WM_HINTS\S* = (.*)", props).group(1)
+    flags = [int(v, 0) for v in hints.split(",")]
+    check(flags[1] & 16 == 0 and flags[2] & 64 == 0, "the frame offers maximise: " + hints)
+    actions = re.search(r"_NET_WM_ALLOWED_ACTIONS\S* = (.*)", props).group(1)
+    check("MAXIMIZE" not in actions and "RESIZE" not in actions,
+          "the window can be maximised or resized: " + actions)
+    check("_NET_WM_ACTION_MINIMIZE" in actions and "_NET_WM_ACTION_CLOSE" in actions,
+          "the window cannot be minimised or closed: " + actions)
+
+
+def wait_until(session, condition, seconds=3):
+    deadline = time.monotonic() + seconds
+    image = session.grab()
+    while not condition(image) and time.monotonic() < deadline:
+        time.sleep(0.02)
+        image = session.grab()
+    return image
+
+
+def check_captions(looks, image):
+    """The buttons' captions render: dark text on the light face."""
+    for name in ("Command1", "Command2"):
+        left, top, width, height = looks.box(name)
+        inner = [image.at(x, y) for y in range(top + height // 4, top + height * 3 // 4)
+                 for x in range(left + width // 4, left + width * 3 // 4)]
+        dark = sum(1 for p in inner if sum(p) < 200)
+        check(dark >= 10 * looks.scale, "%s shows no caption (%d dark pixels)" % (name, dark))
+
+
+def case_looks(session, layout, looks, save):
+    check_window(session, layout, looks.scale)
+    idle = wait_until(session, lambda i: looks.lit(i, "Block1", DARK_GREY))
+    check_idle(looks, idle)
+    check_captions(looks, idle)
+    if save:
+        save("idle", idle)
+
+    session.key("Return")
+    seen_mid, seen_gnd, seen_led1 = set(), set(), set()
+    deadline = time.monotonic() + 6
+    wait_until(session, lambda i: looks.state(i)[0])
+    while time.monotonic() < deadline and (len(seen_mid) < 4 or not {1, 2, 3, 4} <= seen_gnd
+                                           or len(seen_led1) < 2):
+        image = session.grab()
+        k, pair, led1 = check_running_frame(looks, image)
+        seen_mid.add(k)
+        seen_gnd.add(pair)
+        seen_led1.add(led1)
+        if k == 1 and pair == 2 and save:
+            save("running", image)
+        time.sleep(0.013)
+    check(len(seen_mid) == 4, "the middle row showed only the pairs %s" % sorted(seen_mid))
+    check({1, 2, 3, 4} <= seen_gnd, "the bottom row showed only the pairs %s" % seen_gnd)
+    check(len(seen_led1) == 2, "the green lamps did not blink")
+    image = wait_until(session, lambda i: looks.lit(i, "GndLED_1", YELLOW))
+    check_smooth_circle(looks, image, "GndLED_1", YELLOW)
+    check_smooth_circle(looks, image, "GndLED_5", YELLOW)
+
+    # Start while LED1 is lit leaves both lamps lit; they flash together from
+    # then on. Alt+S at random moments until one lands while LED1 is lit.
+    together = None
+    for attempt in range(40):
+        session.key("alt+s")
+        image = session.grab()
+        mid, gnd, led1, led2 = looks.state(image)
+        if led1 == led2:
+            together = image
+            break
+        time.sleep(0.037 * (attempt % 3))
+    check(together is not None, "Alt+S never lit both green lamps")
+    states = set()
+    for _ in range(25):
+        image = session.grab()
+        states.add(check_running_frame(looks, image, both_leds=True)[2])
+        time.sleep(0.021)
+    check(states == {True, False}, "both green lamps did not flash together: %s" % states)
+
+    session.key("Return")  # the focus is on Stop
+    after = wait_until(session, lambda i: not looks.running(i))
+    time.sleep(0.3)
+    after = session.grab()
+    check(after.pixels == idle.pixels, "after Stop the window is not pixel-identical to idle")
+
+    # Closed with Alt+F4 while running.
+    session.key("Return")
+    wait_until(session, looks.running)
+    session.key("alt+F4")
+    status = session.wait_for_exit()
+    check(status == 0, "exit status %d after Alt+F4, expected 0" % status)
+
+
+def read_key_table(path):
+    cases = []
+    with open(path) as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            name, _, steps = line.partition(":")
+            cases.append((name, [step.split() for step in steps.split(";")]))
+    check(cases, "the key table is empty")
+    return cases
+
+
+def case_keys(session, layout, looks, save):
+    idle = wait_until(session, lambda i: looks.lit(i, "Block1", DARK_GREY))
+    # What each button looks like with and without the focus, from the
+    # known states: focus on Start when the window opens, on Stop after a
+    # mouse click on Start.
+    def buttons(image):
+        return {n: image.crop(*looks.box(n)) for n in ("Command1", "Command2")}
+
+    def click(name):
+        x, y = layout[name.lower() + "_x"][0], layout[name.lower() + "_y"][0]
+        session.xdo("mousemove", "--window", session.window, str(int(x * looks.scale)),
+                    str(int(y * looks.scale)), "click", "1")
+        session.xdo("mousemove", "--window", session.window, "2", "2")
+
+    focused_start = buttons(idle)
+    click("Command1")
+    wait_until(session, looks.running)
+    time.sleep(0.2)
+    focused_stop = buttons(session.grab())
+
+    # A second click on a button soon after the first is a click of its own,
+    # not half of a double-click.
+    click("Command2")
+    wait_until(session, lambda i: not looks.running(i))
+    session.key("Return")
+    wait_until(session, looks.running)
+    click("Command2")
+    check(not looks.running(wait_until(session, lambda i: not looks.running(i))),
+          "a quick second click on Stop did not stop the panel")
+    looks_of = {"Start": focused_start, "Stop": focused_stop}
+
+    def focus(image):
+        now = buttons(image)
+        for owner, reference in looks_of.items():
+            if now == reference:
+                return owner
+        return "unclear"
+
+    def reset():
+        # A click on Stop: idle, the focus on Start, as when the window opens.
+        click("Command2")
+        image = wait_until(session, lambda i: not looks.running(i) and focus(i) == "Start")
+        check(not looks.running(image) and focus(image) == "Start",
+              "a click on Stop did not bring back the idle panel with the focus on Start")
+
+    for name, steps in read_key_table(session.args.keys):
+        reset()
+        for number, (key, clicked, state, owner) in enumerate(steps, 1):
+            session.key(key)
+            want = lambda i: looks.running(i) == (state == "running") and focus(i) == owner
+            image = wait_until(session, want, 3)
+            if clicked == "none":
+                time.sleep(0.3)  # nothing may follow later either
+                image = session.grab()
+            where = "%s, step %d (%s)" % (name, number, key)
+            check(looks.running(image) == (state == "running"),
+                  "%s: the panel is %s, expected %s" % (where, "running" if looks.running(image)
+                                                        else "idle", state))
+            check(focus(image) == owner, "%s: the focus is on %s, expected %s"
+                  % (where, focus(image), owner))
+    reset()
+
+    # Closed from the frame's close box, the right-most button of the title bar.
+    frame = session.run("xprop", "-id", session.window, "_NET_FRAME_EXTENTS").stdout
+    left, right, top, bottom = [int(v) for v in frame.split("=")[1].split(",")]
+    client_x, client_y, width, _ = session.client_place()
+    x = client_x + width + right - top // 2
+    y = client_y - top // 2
+    session.xdo("mousemove", str(x), str(y), "click", "1")
+    status = session.wait_for_exit()
+    check(status == 0, "exit status %d after the close box, expected 0" % status)
+
+
+def case_menu(session, layout, looks, save):
+    before = wait_until(session, lambda i: looks.lit(i, "Block1", DARK_GREY))
+    session.key("Return")
+    wait_until(session, looks.running)
+    opened = session.wine_run(session.args.menu_opener, CAPTION)
+    check(opened.returncode == 0, "could not open the system menu: " + opened.stderr)
+    # The menu is a window over the client area's top-left.
+    deadline = time.monotonic() + 3
+    while session.grab(what_shows=True).at(2, 2) == before.at(2, 2):
+        check(time.monotonic() < deadline, "no system menu opened")
+        time.sleep(0.05)
+    # Close is the menu's "C".
+    session.xdo("key", "c")
+    status = session.wait_for_exit()
+    check(status == 0, "exit status %d after the system menu's Close, expected 0" % status)
+
+
+CASES = {"looks": case_looks, "keys": case_keys, "menu": case_menu}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    for option in ("--session", "--program", "--layout", "--menu-opener", "--keys", "--assets"):
+        parser.add_argument(option, required=True)
+    parser.add_argument("--dpi", type=int, default=96)
+    parser.add_argument("--save", help="write the idle and running pictures here")
+    args = parser.parse_args()
+
+    session = Session(args)
+    scale = args.dpi / 96
+    variant = os.path.join(args.assets, "instrument@%dx.png" % scale)
+    if scale == 1:
+        photograph = read_png(os.path.join(args.assets, "instrument.png"))
+    elif os.path.exists(variant):
+        photograph = read_png(variant)
+    else:
+        # Only the natural size there: enlarged by a whole factor, each pixel
+        # becomes a square of them.
+        photograph = subprocess.run(["convert", os.path.join(args.assets, "instrument.png"),
+                                     "-filter", "point", "-resize", "%d%%" % (scale * 100),
+                                     "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+        photograph = Image(photograph)
+
+    def save(name, image):
+        os.makedirs(args.save, exist_ok=True)
+        path = os.path.join(args.save, "windows-%ddpi-%s.png" % (args.dpi, name))
+        with tempfile.NamedTemporaryFile(suffix=".ppm") as raw:
+            raw.write(b"P6\n%d %d\n255\n" % (image.width, image.height) + image.pixels)
+            raw.flush()
+            subprocess.run(["convert", raw.name, path], check=True)
+
+    try:
+        session.set_dpi(args.dpi)
+        layout = session.layout()
+        session.start_program()
+        CASES[args.case](session, layout, Looks(layout, scale, photograph),
+                         save if args.save else None)
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        return 1
+    finally:
+        session.stop()
+        if args.dpi != 96:
+            session.set_dpi(96)
+    print("PASS: %s at %d dpi" % (args.case, args.dpi))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
