@@ -1,14 +1,16 @@
 # Fixed dates for whatever the build writes into packaged files, so that the
 # same sources give the same package whenever and wherever they are built.
 #
-# ZENTAPHYL_RELEASE_EPOCH      midnight UTC of ZENTAPHYL_RELEASE_DATE, in Unix
-#                              seconds: the date of the changelog entry and of
-#                              the manual page.
-# ZENTAPHYL_RELEASE_RFC2822    the same moment as a changelog writes it.
-# ZENTAPHYL_SOURCE_DATE_EPOCH  the time of the sources, which every packaged
-#                              file carries: SOURCE_DATE_EPOCH from the
-#                              environment when it is set, else the time of
-#                              the last commit, else the release's.
+# ZENTAPHYL_RELEASE_EPOCH    midnight UTC of ZENTAPHYL_RELEASE_DATE, in Unix
+#                            seconds: the date of the changelog entry and of
+#                            the manual page.
+# ZENTAPHYL_RELEASE_RFC2822  the same moment as a changelog writes it.
+#
+# The build's own tools run with SOURCE_DATE_EPOCH set: the value the
+# environment gave when configuring, else the release's. (The resource
+# compiler, for one, stores a time for every file it embeds, and would
+# otherwise take each file's modification time.) The packaged files' times
+# are set when cpack runs (packaging/CPackProject.cmake).
 
 # Unix seconds of midnight UTC of a date written YYYY-MM-DD.
 function(zentaphyl_date_epoch out date)
@@ -50,37 +52,18 @@ if(NOT _check STREQUAL ZENTAPHYL_RELEASE_DATE)
   message(FATAL_ERROR "The release date ${ZENTAPHYL_RELEASE_DATE} came back as ${_check}")
 endif()
 
-if(NOT _saved_epoch STREQUAL "")
-  if(NOT _saved_epoch MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "SOURCE_DATE_EPOCH must be a number of seconds: '${_saved_epoch}'")
-  endif()
-  set(ZENTAPHYL_SOURCE_DATE_EPOCH ${_saved_epoch})
+if(_saved_epoch MATCHES "^[0-9]+$")
+  set(_build_epoch ${_saved_epoch})
 else()
-  set(ZENTAPHYL_SOURCE_DATE_EPOCH ${ZENTAPHYL_RELEASE_EPOCH})
-  # Only a checkout of this project itself counts; sources unpacked inside
-  # some other repository take the release's date.
-  find_package(Git QUIET)
-  if(Git_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
-    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                    OUTPUT_VARIABLE _commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE _status ERROR_QUIET)
-    if(_status EQUAL 0 AND _commit_time MATCHES "^[0-9]+$")
-      set(ZENTAPHYL_SOURCE_DATE_EPOCH ${_commit_time})
-    endif()
-    # A new commit configures again, so that the packages carry its time.
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute
-                            --git-path logs/HEAD
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                    OUTPUT_VARIABLE _head_log OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE _status ERROR_QUIET)
-    if(_status EQUAL 0 AND EXISTS "${_head_log}")
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_head_log}")
-    endif()
-  endif()
+  set(_build_epoch ${ZENTAPHYL_RELEASE_EPOCH})
+endif()
+# The launcher of custom commands is free unless CTest's launchers hold it.
+get_property(_launcher GLOBAL PROPERTY RULE_LAUNCH_CUSTOM)
+if(NOT _launcher)
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+               "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${_build_epoch}")
 endif()
 unset(_saved_epoch)
 unset(_check)
-unset(_commit_time)
-unset(_head_log)
-unset(_status)
+unset(_build_epoch)
+unset(_launcher)

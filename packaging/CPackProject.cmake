@@ -1,10 +1,33 @@
 # Read by cpack before it makes each package.
 
 # Every packaged file carries the time of the sources, not the time of the
-# build (CPack's DEB generator takes it from SOURCE_DATE_EPOCH). A time given
-# to cpack itself wins.
+# build (CPack's DEB generator takes it from SOURCE_DATE_EPOCH): the time of
+# the last commit, or for sources that are no git checkout (an unpacked
+# archive) the release's. A time given to cpack itself wins.
+find_program(_git git)
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  set(ENV{SOURCE_DATE_EPOCH} "${CPACK_ZENTAPHYL_SOURCE_DATE_EPOCH}")
+  set(_epoch ${CPACK_ZENTAPHYL_RELEASE_EPOCH})
+  # Only a checkout of this project itself counts, not some repository the
+  # sources were unpacked in.
+  if(_git AND EXISTS ${CPACK_ZENTAPHYL_SOURCE_DIR}/.git)
+    execute_process(COMMAND ${_git} log -1 --format=%ct
+                    WORKING_DIRECTORY ${CPACK_ZENTAPHYL_SOURCE_DIR}
+                    OUTPUT_VARIABLE _commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE _status ERROR_QUIET)
+    if(_status EQUAL 0 AND _commit_time MATCHES "^[0-9]+$")
+      set(_epoch ${_commit_time})
+    endif()
+  endif()
+  set(ENV{SOURCE_DATE_EPOCH} ${_epoch})
+endif()
+
+# A new Debian package replaces the ones before (of other versions, say) in
+# the package folder, so that installing "packages/*.deb" takes just the one.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  file(GLOB _older "${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_NAME}_*.deb")
+  if(_older)
+    file(REMOVE ${_older})
+  endif()
 endif()
 
 # The source archive (the only package made from no install tree) holds
@@ -17,7 +40,6 @@ if(NOT CPACK_INSTALL_CMAKE_PROJECTS)
   set(CPACK_PACKAGING_INSTALL_PREFIX "/")
   set(_source ${CPACK_ZENTAPHYL_SOURCE_DIR})
   set(_files "")
-  find_program(_git git)
   if(_git AND EXISTS ${_source}/.git)
     execute_process(COMMAND ${_git} -c core.quotePath=false ls-files
                     WORKING_DIRECTORY ${_source}

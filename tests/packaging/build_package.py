@@ -4,6 +4,7 @@ it: the Debian package from CPackConfig.cmake, or the source archive from
 CPackSourceConfig.cmake."""
 
 import argparse
+import os
 import pathlib
 import shutil
 
@@ -14,6 +15,8 @@ def build(args):
     out = pathlib.Path(args.out)
     shutil.rmtree(out, ignore_errors=True)
     out.mkdir(parents=True)
+    # A umask that lets the group write must not show in the package.
+    os.umask(0o002)
     run([args.cpack, "-G", args.generator, "--config", args.config, "-B", out])
     made = sorted(p.name for p in out.iterdir() if p.is_file())
     if len(made) != 1:

@@ -132,14 +132,14 @@ def check_manual_page(report, root, identity):
                           f"the manual page names {path}, which the package does not hold")
 
 
-def git_commit_time(source_dir):
-    """The time of the last commit, when the sources are a git checkout and no
-    SOURCE_DATE_EPOCH overrides it."""
-    if os.environ.get("SOURCE_DATE_EPOCH") or not (pathlib.Path(source_dir) / ".git").exists():
-        return None
-    if shutil.which("git") is None:
-        return None
-    return int(run(["git", "-C", source_dir, "log", "-1", "--format=%ct"]).decode())
+def source_time(source_dir, identity):
+    """The time packaged files must carry: SOURCE_DATE_EPOCH when it is set,
+    else the last commit's in a git checkout, else the release's."""
+    if os.environ.get("SOURCE_DATE_EPOCH"):
+        return int(os.environ["SOURCE_DATE_EPOCH"])
+    if (pathlib.Path(source_dir) / ".git").exists() and shutil.which("git"):
+        return int(run(["git", "-C", source_dir, "log", "-1", "--format=%ct"]).decode())
+    return identity["release_epoch"]
 
 
 def check(args):
@@ -196,11 +196,8 @@ def check(args):
         report.equal(f"mode of {path}", mode,
                      "-rwxr-xr-x" if path.startswith("bin/") else "-rw-r--r--")
 
-    # Every member carries the time of the sources: the last commit's.
-    epoch = identity["source_date_epoch"]
-    commit_time = git_commit_time(args.source_dir)
-    if commit_time is not None:
-        report.equal("source date (the last commit's time)", epoch, commit_time)
+    # Every member carries the time of the sources, not of the build.
+    epoch = source_time(args.source_dir, identity)
     data = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True, check=True).stdout
     (out / "data.tar").write_bytes(data)
     with tarfile.open(out / "data.tar") as archive:
