@@ -1,28 +1,22 @@
 #include "PanelPainter.h"
 
 #include "Assets.h"
+#include "QtGeometry.h"
+#include "panel/Layout.h"
 
 #include <QGuiApplication>
 #include <QPainter>
-
-#include <algorithm>
 
 PanelPainter::PanelPainter()
     : picture_(assets::instrumentPicture), labelPalette_(QGuiApplication::palette()) {}
 
 QRect PanelPainter::box(panel::ElementId id) {
-    const panel::Rect r = panel::toPixels(panel::entry(id).box);
-    return {r.left, r.top, r.width, r.height};
+    return toQRect(panel::pixelBox(id));
 }
 
 QRectF PanelPainter::figure(panel::ElementId shape) {
-    const QRectF b = box(shape);
-    if (panel::entry(shape).form != panel::Form::Circle) {
-        return b;
-    }
-    const qreal diameter = std::min(b.width(), b.height());
-    return {b.left() + (b.width() - diameter) / 2, b.top() + (b.height() - diameter) / 2, diameter,
-            diameter};
+    const panel::FloatRect f = panel::circleFigure(shape);
+    return {f.left, f.top, f.width, f.height};
 }
 
 QColor PanelPainter::colour(panel::Colour colour, const QPalette& palette) {
