@@ -221,6 +221,12 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         applyDpi(HIWORD(wParam));
         return 0;
     }
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+        // The message font or the system's colours changed: the buttons and
+        // labels take the new ones.
+        applyDpi(dpi_);
+        break;
     case WM_DESTROY:
         // The timers end with the window: no tick after it has closed.
         schedule_.stopAll();

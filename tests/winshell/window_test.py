@@ -520,7 +520,7 @@ def main():
         with tempfile.NamedTemporaryFile(suffix=".ppm") as raw:
             raw.write(b"P6\n%d %d\n255\n" % (image.width, image.height) + image.pixels)
             raw.flush()
-            subprocess.run(["convert", raw.name, path], check=True)
+            subprocess.run(["convert", raw.name, "-strip", path], check=True)
 
     try:
         session.set_dpi(args.dpi)
