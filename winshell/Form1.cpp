@@ -191,6 +191,13 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 GetSysColorBrush(panel::entry(Command2).colour.systemIndex()));
         }
         break;
+    case WM_SYSCOMMAND:
+        // Nor does a keyboard shortcut or a double-click on the title bar
+        // maximise it.
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE) {
+            return 0;
+        }
+        break;
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
         // A menu or a move of the window runs a message loop of its own,
