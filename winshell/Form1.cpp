@@ -240,9 +240,11 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         heartbeat_.stop();
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
+        const HWND closing = window_;
         window_ = nullptr;
-        break;
+        return DefWindowProcW(closing, message, wParam, lParam);
+    }
     default:
         break;
     }
