@@ -220,6 +220,13 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         paint();
         return 0;
+    case WM_PRINTCLIENT: {
+        // Themed buttons ask for what lies behind their rounded corners.
+        RECT client;
+        GetClientRect(window_, &client);
+        painter_.paint(reinterpret_cast<HDC>(wParam), panel_, client);
+        return 0;
+    }
     case WM_DPICHANGED: {
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(window_, nullptr, suggested->left, suggested->top,
