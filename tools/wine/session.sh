@@ -12,14 +12,23 @@ action=$1
 source "$here/env.sh" "$2"
 session=$zentaphyl_session
 
+# Whether a process runs. An ended daemon stays a zombie until whatever
+# adopted it reaps it, which in a container may take seconds.
+running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
+
 # Ends a process recorded in a pid file, if it still runs.
 stop_recorded() {
     local file=$session/$1.pid pid
     [ -s "$file" ] || return 0
     pid=$(cat "$file")
     if kill "$pid" 2>/dev/null; then
-        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null || true
+        for _ in $(seq 50); do running "$pid" || break; sleep 0.05; done
+        running "$pid" && kill -9 "$pid" 2>/dev/null
     fi
     rm -f "$file"
 }
@@ -31,6 +40,7 @@ stop_session() {
     fi
     stop_recorded openbox
     stop_recorded xvfb
+    rm -f "$session/wineserver.pid"
     rm -f "$session/display"
     unset DISPLAY
 }
