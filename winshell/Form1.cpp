@@ -191,6 +191,13 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 GetSysColorBrush(panel::entry(Command2).colour.systemIndex()));
         }
         break;
+    case WM_SYSCOMMAND:
+        // Nor does a keyboard shortcut or a double-click on the title bar
+        // maximise it.
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE) {
+            return 0;
+        }
+        break;
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
         // A menu or a move of the window runs a message loop of its own,
@@ -213,6 +220,13 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         paint();
         return 0;
+    case WM_PRINTCLIENT: {
+        // Themed buttons ask for what lies behind their rounded corners.
+        RECT client;
+        GetClientRect(window_, &client);
+        painter_.paint(reinterpret_cast<HDC>(wParam), panel_, client);
+        return 0;
+    }
     case WM_DPICHANGED: {
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(window_, nullptr, suggested->left, suggested->top,
@@ -221,15 +235,23 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         applyDpi(HIWORD(wParam));
         return 0;
     }
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+        // The message font or the system's colours changed: the buttons and
+        // labels take the new ones.
+        applyDpi(dpi_);
+        break;
     case WM_DESTROY:
         // The timers end with the window: no tick after it has closed.
         schedule_.stopAll();
         heartbeat_.stop();
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
+        const HWND closing = window_;
         window_ = nullptr;
-        break;
+        return DefWindowProcW(closing, message, wParam, lParam);
+    }
     default:
         break;
     }

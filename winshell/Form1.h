@@ -23,6 +23,7 @@ class Form1 {
 
     HWND handle() const { return window_; }
     Heartbeat& heartbeat() { return heartbeat_; }
+    const panel::Panel& panel() const { return panel_; }
 
     void show(int showCommand);
 

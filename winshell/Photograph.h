@@ -1,9 +1,11 @@
 #pragma once
 
+#include "AreaResampler.h"
+#include "PhotographVariant.h"
+
 #include <windows.h>
 
-#include <cstdint>
-#include <vector>
+#include <span>
 
 // The instrument's photograph, compiled in at one or more pixel densities,
 // made ready at the size the window draws it: the variant closest above the
@@ -22,18 +24,17 @@ class Photograph {
     // Copies the prepared picture to the target with its top-left at x, y.
     void draw(HDC target, int x, int y) const;
 
+    // The variant drawn at a scale: the smallest at or above it, else the
+    // largest.
+    static const PhotographVariant& variantFor(double scale,
+                                               std::span<const PhotographVariant> variants);
+
     int width() const { return width_; }
     int height() const { return height_; }
 
   private:
-    struct Pixels {
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> bgr; // top-down rows, 3 bytes a pixel, no padding
-    };
-
-    static Pixels load(int resourceId);
-    static Pixels resample(const Pixels& source, int width, int height);
+    // A bitmap resource's pixels, blue, green and red.
+    static AreaResampler::Picture load(int resourceId);
     void release();
 
     HDC dc_ = nullptr;

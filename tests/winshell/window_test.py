@@ -12,7 +12,7 @@ Cases (each runs the program once; the Wine session is shared):
   keys     every case of the shared key table; closed from the frame's close
            box.
   menu     closed from the window's system menu.
-At --dpi 192 (Wine's LogPixels) the same looks at twice the size.
+At --dpi 144 and 192 (Wine's LogPixels) the same looks at 1.5 and 2 times the size.
 """
 
 import argparse
@@ -171,8 +171,9 @@ class Session:
 class Looks:
     """Reads the panel's state from pictures of the client area at a scale."""
 
-    def __init__(self, layout, scale, photograph):
+    def __init__(self, layout, scale, photograph, tolerance=0):
         self.layout, self.scale, self.photograph = layout, scale, photograph
+        self.tolerance = tolerance
 
     def box(self, name):
         left, top, width, height = self.layout["box_" + name]
@@ -200,6 +201,10 @@ class Looks:
         left, top, _, _ = self.box("Image3")
         return self.photograph.at(x - left, y - top)
 
+    def shows_photo(self, image, x, y):
+        return all(abs(a - b) <= self.tolerance
+                   for a, b in zip(image.at(x, y), self.photo_pixel(x, y)))
+
 
 def check_idle(looks, image):
     for name, colour in MASKS.items():
@@ -219,7 +224,7 @@ def check_idle(looks, image):
         for x in range(left, left + width, 3):
             if any(l <= x < l + w and t <= y < t + h for l, t, w, h in shapes):
                 continue
-            check(image.at(x, y) == looks.photo_pixel(x, y),
+            check(looks.shows_photo(image, x, y),
                   "idle: photograph pixel %d,%d is %s, expected %s"
                   % (x, y, hexed(image.at(x, y)), hexed(looks.photo_pixel(x, y))))
     for x, y in ((1, 1), (left - 1, top + height // 2), (left + width // 2, top + height),
@@ -232,10 +237,10 @@ def check_smooth_circle(looks, image, name, colour):
     corners, and blended pixels at its rim."""
     left, top, width, height = looks.box(name)
     check(looks.centre(image, name) == colour, "%s is not lit" % name)
-    check(image.at(left, top) == looks.photo_pixel(left, top),
+    check(looks.shows_photo(image, left, top),
           "%s covers its box's corner: not round" % name)
     blended = [(x, y) for y in range(top, top + height) for x in range(left, left + width)
-               if image.at(x, y) not in (colour, looks.photo_pixel(x, y))]
+               if image.at(x, y) != colour and not looks.shows_photo(image, x, y)]
     check(len(blended) >= 4, "%s has hard edges: %d blended pixels" % (name, len(blended)))
 
 
@@ -290,7 +295,8 @@ def check_window(session, layout, scale):
     check(session.run("xdotool", "getwindowname", session.window).stdout.strip() == CAPTION,
           "wrong caption")
     props = session.run("xprop", "-id", session.window).stdout
-    check("Icon (32 x 32)" in props, "no 32 x 32 window icon")
+    # The program's icon, at the size the system asks for at this DPI.
+    check(re.search(r"Icon \((\d+) x \1\)", props), "no window icon")
     # No maximise: the frame hints leave out its function (16) and its
     # decoration (64), and the window manager offers no such action.
     hints = re.search(r"_MOTIF_WM_HINTS\S* = (.*)", props).group(1)
@@ -487,6 +493,25 @@ def case_menu(session, layout, looks, save):
     check(status == 0, "exit status %d after the system menu's Close, expected 0" % status)
 
 
+def expected_photograph(assets, scale, box):
+    """The photograph as the window should show it at a scale, and how far a
+    pixel may be from it: the variant the program picks (the smallest at or
+    above the scale, else the largest), averaged over the areas that make
+    each pixel. Exact where a whole factor enlarges it, or none is needed."""
+    variants = {1: os.path.join(assets, "instrument.png")}
+    for name in os.listdir(assets):
+        match = re.fullmatch(r"instrument@(\d)x\.png", name)
+        if match:
+            variants[int(match.group(1))] = os.path.join(assets, name)
+    above = [v for v in variants if v >= scale - 1e-9]
+    chosen = min(above) if above else max(variants)
+    _, _, width, height = box
+    picture = subprocess.run(["convert", variants[chosen], "-scale", "%dx%d!" % (width, height),
+                              "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+    exact = scale == chosen or (scale > chosen and scale == int(scale) and int(scale) % chosen == 0)
+    return Image(picture), 0 if exact else 12
+
+
 CASES = {"looks": case_looks, "keys": case_keys, "menu": case_menu}
 
 
@@ -501,33 +526,22 @@ def main():
 
     session = Session(args)
     scale = args.dpi / 96
-    variant = os.path.join(args.assets, "instrument@%dx.png" % scale)
-    if scale == 1:
-        photograph = read_png(os.path.join(args.assets, "instrument.png"))
-    elif os.path.exists(variant):
-        photograph = read_png(variant)
-    else:
-        # Only the natural size there: enlarged by a whole factor, each pixel
-        # becomes a square of them.
-        photograph = subprocess.run(["convert", os.path.join(args.assets, "instrument.png"),
-                                     "-filter", "point", "-resize", "%d%%" % (scale * 100),
-                                     "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-        photograph = Image(photograph)
-
     def save(name, image):
         os.makedirs(args.save, exist_ok=True)
         path = os.path.join(args.save, "windows-%ddpi-%s.png" % (args.dpi, name))
         with tempfile.NamedTemporaryFile(suffix=".ppm") as raw:
             raw.write(b"P6\n%d %d\n255\n" % (image.width, image.height) + image.pixels)
             raw.flush()
-            subprocess.run(["convert", raw.name, path], check=True)
+            subprocess.run(["convert", raw.name, "-strip", path], check=True)
 
     try:
         session.set_dpi(args.dpi)
         layout = session.layout()
+        looks = Looks(layout, scale, None)
+        looks.photograph, looks.tolerance = expected_photograph(args.assets, scale,
+                                                                looks.box("Image3"))
         session.start_program()
-        CASES[args.case](session, layout, Looks(layout, scale, photograph),
-                         save if args.save else None)
+        CASES[args.case](session, layout, looks, save if args.save else None)
     except Failure as failure:
         print("FAIL: %s" % failure)
         return 1
