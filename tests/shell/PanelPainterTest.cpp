@@ -49,10 +49,14 @@ class PanelPainterTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void pictureIsCompiledIn() {
+    // The compiled-in pictures are the committed ones, pixel for pixel.
+    void picturesAreCompiledIn() {
         PanelPainter painter;
-        QVERIFY(!painter.picture().isNull());
-        QCOMPARE(painter.picture().deviceIndependentSize().toSize(), QSize(240, 103));
+        for (qreal scale : {1.0, 2.0, 3.0}) {
+            const QImage& picture = painter.picture(scale);
+            QCOMPARE(picture.size(), QSize(240, 103) * scale);
+            QVERIFY(picture.convertToFormat(QImage::Format_RGB32) == expectedPicture(scale));
+        }
     }
 
     // The whole frame leaves nothing unpainted, and painting a region touches
