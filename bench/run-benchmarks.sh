@@ -150,7 +150,7 @@ image_plugins_opened() {
     ZPROBE_EXIT_AFTER_PAINT=1 strace -f -qq -e trace=openat -o "$tmp/strace.txt" \
         "$1" >/dev/null 2>&1 </dev/null || true
     grep -v ENOENT "$tmp/strace.txt" | grep -oE '"[^"]*(imageformats/[^"]*|libjpeg[^"]*|libgif[^"]*)"' |
-        tr -d '"' | sort -u
+        tr -d '"' | sort -u || true
 }
 
 median() {
