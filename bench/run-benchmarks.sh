@@ -4,7 +4,7 @@
 # reference window and prints a table of both with their ratio.
 #
 #   bench/run-benchmarks.sh [--skip-build] [--no-micro] [--runs N] [--seconds S]
-#                           [--scale F] [--build DIR]
+#                           [--scale F] [--build DIR] [--instructions]
 #
 #   --skip-build  use what is in build/default as it is
 #   --no-micro    skip the Google Benchmarks, measure the whole program only
@@ -14,6 +14,9 @@
 #                 logical pixel (QT_SCALE_FACTOR, default 1)
 #   --build DIR   measure the programs built in DIR (default build/default),
 #                 for example a copy of an earlier build, to compare with it
+#   --instructions  also count the instructions each program runs until its
+#                 first paint, under valgrind (the median of 3 runs): a
+#                 figure that the machine's load does not blur
 #
 # What is measured, for the program and the reference alike:
 #   start-up   wall-clock time from just before launch until the window has
@@ -37,7 +40,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/default
 
-skip_build=0 micro=1 runs=30 seconds=10 inside=0 scale=1
+skip_build=0 micro=1 runs=30 seconds=10 inside=0 scale=1 instructions=0
 while [ $# -gt 0 ]; do
     case $1 in
     --skip-build) skip_build=1 ;;
@@ -46,6 +49,7 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=$2; shift ;;
     --scale) scale=$2; shift ;;
     --build) build=$(cd "$2" && pwd); shift ;;
+    --instructions) instructions=1 ;;
     --inside-xvfb) inside=1 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
@@ -82,9 +86,9 @@ if [ "$inside" -eq 0 ]; then
     # program to connect waits for that, some tens of milliseconds that no
     # user sees; it would also fall on whichever program opened a second
     # connection of its own.
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
-        bash "$0" --inside-xvfb --runs "$runs" --seconds "$seconds" --scale "$scale" \
-        --build "$build"
+    inner=(--inside-xvfb --runs "$runs" --seconds "$seconds" --scale "$scale" --build "$build")
+    [ "$instructions" -eq 1 ] && inner+=(--instructions)
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "$0" "${inner[@]}"
 fi
 
 # ---- inside Xvfb ----------------------------------------------------------
@@ -151,6 +155,17 @@ image_plugins_opened() {
         "$1" >/dev/null 2>&1 </dev/null || true
     grep -v ENOENT "$tmp/strace.txt" | grep -oE '"[^"]*(imageformats/[^"]*|libjpeg[^"]*|libgif[^"]*)"' |
         tr -d '"' | sort -u || true
+}
+
+# Instructions a probe build runs until its first paint (valgrind), the
+# median of three runs; "-" without valgrind.
+startup_instructions() {
+    command -v valgrind >/dev/null || { echo -; return; }
+    local i
+    for i in 1 2 3; do
+        ZPROBE_EXIT_AFTER_PAINT=1 valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+            "$1" </dev/null 2>&1 >/dev/null | awk '/Collected :/ {print $NF}'
+    done | median
 }
 
 median() {
@@ -227,6 +242,11 @@ done
 fig[ref.startup]=$(median <"$tmp/ref.startup")
 [ "$have_app" -eq 1 ] && image_plugins_opened "$app_probe" >"$tmp/app.plugins"
 image_plugins_opened "$ref_probe" >"$tmp/ref.plugins"
+if [ "$instructions" -eq 1 ]; then
+    fig[ref.instructions]=$(startup_instructions "$ref_probe")
+    fig[app.instructions]=-
+    [ "$have_app" -eq 1 ] && fig[app.instructions]=$(startup_instructions "$app_probe")
+fi
 
 measure ref "$ref_exe" "$ref_probe" "$ref_title"
 if [ "$have_app" -eq 1 ]; then
@@ -256,6 +276,9 @@ printf '%-34s %12s %12s %7s  %-26s %s\n' "figure" "program" "reference" "ratio" 
 row "start-up to first paint (ms)" "$([ "$a_start" = - ] && echo - || ms $((a_start * 1000)))" \
     "$(ms $((r_start * 1000)))" "<= 1.02 x reference" \
     "$(verdict "$a_start" "$a_start <= 1.02 * $r_start")"
+if [ "$instructions" -eq 1 ]; then
+    row "start-up instructions (valgrind)" "${fig[app.instructions]}" "${fig[ref.instructions]}" "" ""
+fi
 row "peak resident memory (KiB)" "$a_rss" "$r_rss" "<= reference + 1024 KiB" \
     "$(verdict "$a_rss" "$a_rss <= $r_rss + 1024")"
 if [ "$have_app" -eq 1 ]; then

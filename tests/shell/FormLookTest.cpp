@@ -103,6 +103,32 @@ class FormLookTest : public QObject {
         QVERIFY(!form.windowIcon().pixmap(32, 32).isNull());
     }
 
+    // The icon holds the committed images of the sizes title bars and task
+    // bars draw it at, on screens of normal and of twice the density, each
+    // as it is, not scaled from another size.
+    void windowIconIsCrispAtOneAndTwoTimes() {
+        Form1 form;
+        const QIcon icon = form.windowIcon();
+        const struct {
+            int size;
+            qreal scale;
+        } uses[] = {{16, 1}, {32, 1}, {48, 1}, {64, 1}, {16, 2}, {32, 2}};
+        for (const auto& use : uses) {
+            const int pixels = int(use.size * use.scale);
+            const QImage expected =
+                QImage(
+                    QStringLiteral(ZENTAPHYL_ASSETS_DIR "/icons/zentaphylfront-%1.png").arg(pixels))
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY(!expected.isNull());
+            const QImage drawn = icon.pixmap(QSize(use.size, use.size), use.scale)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(drawn.size(), QSize(pixels, pixels));
+            QVERIFY2(drawn == expected,
+                     qPrintable(QStringLiteral("%1 px at %2x").arg(use.size).arg(use.scale)));
+        }
+    }
+
     void buttons() {
         Form1 form;
         QVERIFY(showAndActivate(form));
