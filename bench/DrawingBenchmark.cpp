@@ -2,8 +2,11 @@
 // the boxes that one tick of each timer changes.
 
 #include "PanelPainter.h"
+#include "QtGeometry.h"
+#include "panel/DirtyBoxes.h"
 #include "panel/Events.h"
 #include "panel/Handlers.h"
+#include "panel/Layout.h"
 #include "panel/Panel.h"
 
 #include <QGuiApplication>
@@ -20,17 +23,15 @@ namespace {
 
 using namespace panel;
 
-constexpr QSize clientArea(341, 126);
+const QSize clientArea(panel::clientAreaPixels().width, panel::clientAreaPixels().height);
 
 // The boxes an event changes on a running panel, as the window marks them.
 QRegion changedBoxes(Panel& p, Event event) {
     dispatch(p, event);
     QRegion dirty;
-    p.takeChanges().forEach([&](ElementId id) {
-        if (entry(id).kind == Kind::Shape) {
-            dirty += PanelPainter::box(id);
-        }
-    });
+    for (const Rect& box : dirtyBoxes(p.takeChanges())) {
+        dirty += toQRect(box);
+    }
     return dirty;
 }
 

@@ -63,8 +63,7 @@ app_probe=$build/bench/ZentaphylFront_probe
 ref_exe=$build/bench/reference_window
 ref_probe=$build/bench/reference_window_probe
 closer=$build/tests/window/close_window
-# Client-area point of the Start button (256, 68, 80 x 22).
-start_x=296 start_y=79
+layout=$build/tools/layout/zentaphyl_layout
 
 if [ "$inside" -eq 0 ]; then
     if [ "$skip_build" -eq 0 ]; then
@@ -118,6 +117,8 @@ cpu_ns() {
 
 # shellcheck source=bench/proc-stats.sh
 . "$root/bench/proc-stats.sh"
+# The client area and the buttons' click points, from the element table.
+eval "$("$layout")"
 
 window_of() {
     timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
@@ -125,8 +126,8 @@ window_of() {
 
 click_start() {
     # The display counts device pixels.
-    xdotool mousemove --window "$1" "$(awk -v v="$start_x" -v f="$scale" 'BEGIN {print int(v * f)}')" \
-        "$(awk -v v="$start_y" -v f="$scale" 'BEGIN {print int(v * f)}')" click 1
+    xdotool mousemove --window "$1" "$(awk -v v="$command1_x" -v f="$scale" 'BEGIN {print int(v * f)}')" \
+        "$(awk -v v="$command1_y" -v f="$scale" 'BEGIN {print int(v * f)}')" click 1
     xdotool mousemove 1200 1000
 }
 
@@ -254,7 +255,7 @@ if [ "$have_app" -eq 1 ]; then
     measure app "$app_exe" "$app_probe" "$app_title"
 fi
 
-window_area=$((341 * 126))
+window_area=$((client_width * client_height))
 
 # figure | program | reference | ratio | target | verdict
 row() {

@@ -44,8 +44,9 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -
 . "$root/bench/proc-stats.sh"
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
 
-# Buttons: Start at (256, 68), Stop at (256, 96), both 80 x 22.
-click() { xdotool mousemove --window "$wid" 296 "$1" click 1 mousemove 1200 1000; }
+# The buttons' click points, from the element table.
+eval "$("$root/build/default/tools/layout/zentaphyl_layout")"
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1 mousemove 1200 1000; }
 
 end=$((SECONDS + minutes * 60))
 next_sample=$SECONDS
@@ -60,7 +61,13 @@ while [ $SECONDS -lt $end ]; do
         echo "$SECONDS $r $(cpu_ticks "$pid") $toggles" >>"$log"
         next_sample=$((next_sample + 10))
     fi
-    if [ $running -eq 0 ]; then click 79; running=1; else click 107; running=0; fi
+    if [ $running -eq 0 ]; then
+        click "$command1_x" "$command1_y"
+        running=1
+    else
+        click "$command2_x" "$command2_y"
+        running=0
+    fi
     toggles=$((toggles + 1))
     sleep "$((2 + RANDOM % 4)).$((RANDOM % 10))"
 done

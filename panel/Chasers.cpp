@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,14 @@ std::int16_t toInt16(double value) {
 
 using PairProcedure = void (*)(Panel&, std::int16_t);
 
+// A pair k names lamps k and k + 4 of a row: only 1 to 4 are pairs.
+void checkPair(const char* procedure, std::int16_t k) {
+    if (k < 1 || k > 4) {
+        throw std::out_of_range(std::string(procedure) + ": k = " + std::to_string(k) +
+                                " is outside 1 to 4");
+    }
+}
+
 // One step of a chaser: light the next pair outwards, darken the pair the
 // previous step lit, and advance the counter; after the outermost pair the
 // counter resets and the centre pair lights again.
@@ -51,21 +60,25 @@ void chaserTick(Panel& panel, ElementId counter, PairProcedure pairOn, PairProce
 } // namespace
 
 void MidPairOn(Panel& panel, std::int16_t k) {
+    checkPair("MidPairOn", k);
     panel.setFill(MidLED(k), colours::green);
     panel.setFill(MidLED(k + 4), colours::green);
 }
 
 void MidPairOff(Panel& panel, std::int16_t k) {
+    checkPair("MidPairOff", k);
     panel.setFill(MidLED(k), colours::midGrey);
     panel.setFill(MidLED(k + 4), colours::midGrey);
 }
 
 void GndPairOn(Panel& panel, std::int16_t k) {
+    checkPair("GndPairOn", k);
     panel.show(GndLED(k));
     panel.show(GndLED(k + 4));
 }
 
 void GndPairOff(Panel& panel, std::int16_t k) {
+    checkPair("GndPairOff", k);
     panel.hide(GndLED(k));
     panel.hide(GndLED(k + 4));
 }

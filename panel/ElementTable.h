@@ -3,8 +3,9 @@
 #include "Colour.h"
 
 #include <array>
-#include <cassert>
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace panel {
@@ -21,6 +22,14 @@ struct Rect {
     int top = 0;
     int width = 0;
     int height = 0;
+
+    constexpr int right() const { return left + width; }
+    constexpr int bottom() const { return top + height; }
+    constexpr bool empty() const { return width <= 0 || height <= 0; }
+    constexpr bool intersects(const Rect& other) const {
+        return !empty() && !other.empty() && left < other.right() && other.left < right() &&
+               top < other.bottom() && other.top < bottom();
+    }
 
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
@@ -170,6 +179,10 @@ inline constexpr auto elements = [] {
 
 inline constexpr std::size_t elementCount = elements.size();
 
+// The window that holds them: its client area's top-left corner from the
+// screen's, and its size, in twips.
+inline constexpr Rect clientArea{1155, 1650, 5115, 1890};
+
 // An element's row in the table.
 struct ElementId {
     std::size_t row = 0;
@@ -183,14 +196,16 @@ constexpr const Element& entry(ElementId id) {
 }
 
 // Looks an element up by name (and index, for array members). Used in a
-// constant expression, a name that is not in the table fails to compile.
+// constant expression, a name that is not in the table fails to compile; at
+// run time it throws std::invalid_argument.
 constexpr ElementId element(std::string_view name, int index = 0) {
     for (std::size_t row = 0; row < elementCount; ++row) {
         if (elements[row].name == name && elements[row].index == index) {
             return {row};
         }
     }
-    throw "no such element";
+    throw std::invalid_argument("no element named " + std::string(name) +
+                                (index != 0 ? "(" + std::to_string(index) + ")" : ""));
 }
 
 // The members of a control array, addressed by their index 1 to 8.
@@ -203,8 +218,12 @@ class ElementArray {
             members_[static_cast<std::size_t>(i - 1)] = element(name, i);
         }
     }
+    // Throws std::out_of_range for an index outside 1 to 8.
     constexpr ElementId operator()(int index) const {
-        assert(index >= 1 && index <= size);
+        if (index < 1 || index > size) {
+            throw std::out_of_range(std::string(entry(members_[0]).name) + "(" +
+                                    std::to_string(index) + "): the index is outside 1 to 8");
+        }
         return members_[static_cast<std::size_t>(index - 1)];
     }
 

@@ -4,6 +4,7 @@
 #include "Panel.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace panel {
 
@@ -24,7 +25,7 @@ constexpr ElementId timerOf(Event event) {
     case Event::Timer2Tick:
         return names::Timer2;
     default:
-        throw "not a timer event";
+        throw std::invalid_argument("not the tick of a timer");
     }
 }
 

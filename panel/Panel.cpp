@@ -1,6 +1,7 @@
 #include "Panel.h"
 
-#include <cassert>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace panel {
@@ -16,13 +17,56 @@ Panel::Panel() {
     }
 }
 
-Panel::State& Panel::state(ElementId id, [[maybe_unused]] Kind expected) {
-    assert(id.row < elementCount && entry(id).kind == expected);
+namespace {
+
+std::string_view kindName(Kind kind) {
+    switch (kind) {
+    case Kind::Timer:
+        return "timer";
+    case Kind::TextField:
+        return "text field";
+    case Kind::PushButton:
+        return "push button";
+    case Kind::Shape:
+        return "shape";
+    case Kind::Label:
+        return "label";
+    case Kind::Picture:
+        return "picture";
+    }
+    return "element";
+}
+
+std::string displayName(const Element& e) {
+    std::string name(e.name);
+    if (e.index != 0) {
+        name += "(" + std::to_string(e.index) + ")";
+    }
+    return name;
+}
+
+// An operation meant for one kind of element must not reach another: a state
+// of the wrong kind would be read or changed, or none at all.
+void checkKind(ElementId id, Kind expected) {
+    if (id.row >= elementCount) {
+        throw std::out_of_range("element row " + std::to_string(id.row) + " is not in the table");
+    }
+    const Element& e = entry(id);
+    if (e.kind != expected) {
+        throw std::invalid_argument(displayName(e) + " is a " + std::string(kindName(e.kind)) +
+                                    ", not a " + std::string(kindName(expected)));
+    }
+}
+
+} // namespace
+
+Panel::State& Panel::state(ElementId id, Kind expected) {
+    checkKind(id, expected);
     return states_[id.row];
 }
 
-const Panel::State& Panel::state(ElementId id, [[maybe_unused]] Kind expected) const {
-    assert(id.row < elementCount && entry(id).kind == expected);
+const Panel::State& Panel::state(ElementId id, Kind expected) const {
+    checkKind(id, expected);
     return states_[id.row];
 }
 
@@ -78,7 +122,7 @@ void Panel::setText(ElementId field, std::string text) {
 }
 
 void Panel::giveFocus(ElementId button) {
-    assert(entry(button).kind == Kind::PushButton);
+    checkKind(button, Kind::PushButton);
     changes_.focusRequest = button;
 }
 

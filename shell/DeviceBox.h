@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QRect>
-#include <QtMath>
+#include "QtGeometry.h"
+#include "panel/Layout.h"
 
-// A box of logical pixels in device pixels at a scale: each edge at the
-// device pixel nearest to it, so that boxes that touch still touch and a gap
-// between them stays a gap, and a box is the same wherever it is drawn.
+#include <QRect>
+
+// A box of logical pixels in device pixels at a scale (panel::deviceBox):
+// each edge at the device pixel nearest to it, so that boxes that touch
+// still touch and a gap between them stays a gap, and a box is the same
+// wherever it is drawn. The window system repaints the same device pixels
+// for a logical box.
 inline QRect deviceBox(const QRect& logical, qreal scale) {
-    const int left = qRound(logical.left() * scale);
-    const int top = qRound(logical.top() * scale);
-    const int right = qRound((logical.left() + logical.width()) * scale);
-    const int bottom = qRound((logical.top() + logical.height()) * scale);
-    return {left, top, right - left, bottom - top};
+    return toQRect(panel::deviceBox(
+        panel::Rect{logical.left(), logical.top(), logical.width(), logical.height()}, scale));
 }

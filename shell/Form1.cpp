@@ -2,6 +2,9 @@
 
 #include "Assets.h"
 #include "Identity.h"
+#include "QtGeometry.h"
+#include "panel/DirtyBoxes.h"
+#include "panel/Layout.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -9,20 +12,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include <numeric>
-#include <stdexcept>
-
 namespace {
 
 using namespace panel::names;
-
-constexpr int periodOf(panel::ElementId timer) {
-    return panel::entry(timer).periodMs;
-}
-
-constexpr int heartbeatMs =
-    std::gcd(std::gcd(periodOf(FastTimer), periodOf(Timer1)), periodOf(Timer2));
-static_assert(heartbeatMs > 0);
 
 QString caption(panel::ElementId id) {
     const std::string_view text = panel::entry(id).caption;
@@ -51,17 +43,13 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      timers_{{{FastTimer, panel::Event::FastTimerTick, periodOf(FastTimer)},
-               {Timer1, panel::Event::Timer1Tick, periodOf(Timer1)},
-               {Timer2, panel::Event::Timer2Tick, periodOf(Timer2)}}},
       heartbeat_(this) {
     setWindowTitle(QString::fromUtf8(identity::windowCaption));
     setWindowIcon(assets::instrumentIcon());
     // Everything inside the client area is painted here, black first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The client area's place and size, 1155, 1650 and 5115 x 1890 twips;
-    // the frame goes around it.
-    setGeometry(77, 110, 341, 126);
+    // The client area's place and size; the frame goes around it.
+    setGeometry(toQRect(panel::clientAreaPixels()));
 
     command1_ = makeButton(Command1, this);
     command2_ = makeButton(Command2, this);
@@ -77,7 +65,7 @@ Form1::Form1(QWidget* parent)
 
     heartbeat_.setObjectName(QStringLiteral("heartbeat"));
     heartbeat_.setTimerType(Qt::PreciseTimer);
-    heartbeat_.setInterval(heartbeatMs);
+    heartbeat_.setInterval(panel::BeatSchedule::beatMs);
     connect(&heartbeat_, &QTimer::timeout, this, &Form1::beat);
 
     // The panel starts idle; the timers follow its state from the first event.
@@ -85,7 +73,7 @@ Form1::Form1(QWidget* parent)
 }
 
 int Form1::beatMs() {
-    return heartbeatMs;
+    return panel::BeatSchedule::beatMs;
 }
 
 void Form1::deliver(panel::Event event) {
@@ -94,45 +82,25 @@ void Form1::deliver(panel::Event event) {
 }
 
 void Form1::beat() {
-    for (Timer& t : timers_) {
-        if (!t.running || !panel_.isEnabled(t.id)) {
-            continue;
-        }
-        t.sinceTickMs += heartbeatMs;
-        if (t.sinceTickMs >= t.periodMs) {
-            t.sinceTickMs -= t.periodMs;
-            panel::dispatch(panel_, t.tick);
-        }
-    }
+    schedule_.beat(panel_);
     // Drawn before the beat returns: one wake-up of the program per beat.
     applyChanges(Redraw::Now);
 }
 
-const Form1::Timer& Form1::timer(panel::ElementId id) const {
-    for (const Timer& t : timers_) {
-        if (t.id == id) {
-            return t;
-        }
-    }
-    throw std::invalid_argument("not a timer of the panel");
-}
-
 int Form1::timerPeriod(panel::ElementId id) const {
-    return timer(id).periodMs;
+    return schedule_.period(id);
 }
 
 bool Form1::isTimerRunning(panel::ElementId id) const {
-    return timer(id).running && heartbeat_.isActive();
+    return schedule_.isRunning(id) && heartbeat_.isActive();
 }
 
 void Form1::applyChanges(Redraw when) {
     const panel::Changes changes = panel_.takeChanges();
     QRegion dirty;
-    changes.forEach([&dirty](panel::ElementId id) {
-        if (panel::entry(id).kind == panel::Kind::Shape) {
-            dirty += PanelPainter::box(id);
-        }
-    });
+    for (const panel::Rect& box : panel::dirtyBoxes(changes)) {
+        dirty += toQRect(box);
+    }
     if (!dirty.isEmpty()) {
         if (when == Redraw::Now) {
             repaint(dirty);
@@ -148,16 +116,7 @@ void Form1::applyChanges(Redraw when) {
 }
 
 void Form1::followTimers() {
-    bool any = false;
-    for (Timer& t : timers_) {
-        const bool enabled = panel_.isEnabled(t.id);
-        if (enabled && !t.running) {
-            // A timer that is switched on counts its period from now.
-            t.sinceTickMs = 0;
-        }
-        t.running = enabled;
-        any = any || enabled;
-    }
+    const bool any = schedule_.follow(panel_);
     // No wake-ups at all while every timer is off.
     if (any && !heartbeat_.isActive()) {
         heartbeat_.start();
@@ -186,9 +145,7 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 void Form1::closeEvent(QCloseEvent* event) {
     // The timers end with the window: no tick after it has closed.
     heartbeat_.stop();
-    for (Timer& t : timers_) {
-        t.running = false;
-    }
+    schedule_.stopAll();
     event->accept();
 }
 

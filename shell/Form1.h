@@ -1,14 +1,13 @@
 #pragma once
 
 #include "PanelPainter.h"
+#include "panel/BeatSchedule.h"
 #include "panel/ElementTable.h"
 #include "panel/Events.h"
 #include "panel/Panel.h"
 
 #include <QTimer>
 #include <QWidget>
-
-#include <array>
 
 class QPushButton;
 
@@ -46,21 +45,11 @@ class Form1 : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
-    // One of the panel's timers, driven by the shared heartbeat.
-    struct Timer {
-        panel::ElementId id;
-        panel::Event tick;
-        int periodMs = 0;
-        bool running = false;
-        int sinceTickMs = 0;
-    };
-
     // When the window draws what changed: at once, in the same wake-up, or
     // with the next round of the event loop together with the buttons' own
     // changes of look.
     enum class Redraw { Now, Soon };
 
-    const Timer& timer(panel::ElementId id) const;
     void applyChanges(Redraw when);
     void followTimers();
     void colourButtons();
@@ -70,7 +59,6 @@ class Form1 : public QWidget {
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
-    // In the order their ticks are delivered within one beat.
-    std::array<Timer, 3> timers_;
+    panel::BeatSchedule schedule_;
     QTimer heartbeat_;
 };

@@ -2,7 +2,9 @@
 
 #include "Assets.h"
 #include "DeviceBox.h"
+#include "QtGeometry.h"
 #include "ReducePicture.h"
+#include "panel/Layout.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -66,18 +68,12 @@ const QImage& PanelPainter::picture(qreal scale) const {
 }
 
 QRect PanelPainter::box(panel::ElementId id) {
-    const panel::Rect r = panel::toPixels(panel::entry(id).box);
-    return {r.left, r.top, r.width, r.height};
+    return toQRect(panel::pixelBox(id));
 }
 
 QRectF PanelPainter::figure(panel::ElementId shape) {
-    const QRectF b = box(shape);
-    if (panel::entry(shape).form != panel::Form::Circle) {
-        return b;
-    }
-    const qreal diameter = std::min(b.width(), b.height());
-    return {b.left() + (b.width() - diameter) / 2, b.top() + (b.height() - diameter) / 2, diameter,
-            diameter};
+    const panel::FloatRect f = panel::circleFigure(shape);
+    return {f.left, f.top, f.width, f.height};
 }
 
 QColor PanelPainter::colour(panel::Colour colour, const QPalette& palette) {

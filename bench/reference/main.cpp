@@ -7,21 +7,31 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "panel/Layout.h"
+
+namespace {
+
+QRect toQRect(const panel::Rect& r) {
+    return {r.left, r.top, r.width, r.height};
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Reference window"));
-    window.setFixedSize(341, 126);
+    window.setFixedSize(toQRect(panel::clientAreaPixels()).size());
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, Qt::black);
     window.setPalette(palette);
     window.setAutoFillBackground(true);
     QPushButton start(QStringLiteral("&Start"), &window);
-    start.setGeometry(256, 68, 80, 22);
+    start.setGeometry(toQRect(panel::pixelBox(panel::names::Command1)));
     start.setDefault(true);
     QPushButton stop(QStringLiteral("S&top"), &window);
-    stop.setGeometry(256, 96, 80, 22);
-    window.move(77, 110);
+    stop.setGeometry(toQRect(panel::pixelBox(panel::names::Command2)));
+    window.move(toQRect(panel::clientAreaPixels()).topLeft());
     window.show();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "Form1.h"
 #include "PanelInvariants.h"
 #include "ScreenCheck.h"
+#include "panel/Layout.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -118,7 +119,9 @@ class InputStormTest : public QObject {
                 QTest::mouseClick(stop, Qt::LeftButton);
                 break;
             case Input::ClickAnywhere: {
-                const QPoint at(int(rng() % 341), int(rng() % 126));
+                const panel::Rect client = panel::clientAreaPixels();
+                const QPoint at(int(rng() % unsigned(client.width)),
+                                int(rng() % unsigned(client.height)));
                 QWidget* under = form.childAt(at);
                 QWidget* target = under != nullptr ? under : &form;
                 QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&form, at));
@@ -176,7 +179,8 @@ class InputStormTest : public QObject {
         const QImage seen = reliability::onScreen(form);
         const QImage expected = reliability::drawnAfresh(fresh);
         QCOMPARE(seen.size(), expected.size());
-        const QRect panelArea(0, 0, PanelPainter::box(Command1).left(), 126);
+        const QRect panelArea(0, 0, PanelPainter::box(Command1).left(),
+                              panel::clientAreaPixels().height);
         QVERIFY2(
             seen.copy(panelArea) == expected.copy(panelArea),
             (where + ": after Stop the screen differs from a window that never ran").constData());

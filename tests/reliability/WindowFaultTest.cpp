@@ -6,6 +6,7 @@
 #include "BeatWatcher.h"
 #include "Form1.h"
 #include "ScreenCheck.h"
+#include "panel/Layout.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -31,7 +32,7 @@ bool waitForBeats(const reliability::BeatWatcher& watcher, int count) {
     return QTest::qWaitFor([&] { return watcher.beats() >= until || watcher.fault(); }, 10000);
 }
 
-const QSize ownSize(341, 126);
+const QSize ownSize(panel::clientAreaPixels().width, panel::clientAreaPixels().height);
 
 } // namespace
 

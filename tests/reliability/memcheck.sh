@@ -4,12 +4,12 @@
 # as its close box does, and fails on any memory error or any definite or
 # indirect leak that the suppressions (system-library noise only) do not cover.
 #
-#   memcheck.sh <program> <close-window helper> <suppressions> <window title> [seconds]
+#   memcheck.sh <program> <close-window helper> <layout printer> <suppressions> <window title> [seconds]
 set -euo pipefail
 if [ -z "${ZENTAPHYL_IN_XVFB:-}" ]; then
     ZENTAPHYL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
 fi
-program=$1 closer=$2 suppressions=$3 title=$4 seconds=${5:-10}
+program=$1 closer=$2 layout=$3 suppressions=$4 title=$5 seconds=${6:-10}
 export QT_QPA_PLATFORM=xcb
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
@@ -26,8 +26,9 @@ if ! wid=$(timeout 180 xdotool search --sync --onlyvisible --name "^$title\$" | 
     cat "$log" >&2
     exit 1
 fi
-# Start, by a click on the button (256, 68, 80 x 22).
-xdotool mousemove --window "$wid" 296 79 click 1
+# Start, by a click on its button.
+eval "$("$layout")"
+xdotool mousemove --window "$wid" "$command1_x" "$command1_y" click 1
 sleep "$seconds"
 "$closer" "$wid"
 status=0

@@ -93,7 +93,7 @@ class FormLookTest : public QObject {
         QVERIFY(showAndActivate(form));
         QCOMPARE(form.windowTitle(), QString::fromUtf8(identity::windowCaption));
         QCOMPARE(form.windowTitle(), QStringLiteral("Zentaphyl X - FRONT"));
-        QCOMPARE(form.geometry(), QRect(77, 110, 341, 126));
+        QCOMPARE(form.geometry(), toQRect(panel::clientAreaPixels()));
         QVERIFY(form.isWindow());
         QVERIFY(form.windowFlags() & Qt::WindowTitleHint);
         QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);

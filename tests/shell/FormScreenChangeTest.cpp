@@ -3,6 +3,8 @@
 // pixel (two-screens.json).
 #include "ShellTestSupport.h"
 
+#include "panel/Layout.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -29,7 +31,8 @@ QImage drawn(Form1& form) {
 
 // Puts a shown window on the screen, at the window's usual place there.
 bool moveTo(Form1& form, QScreen* screen) {
-    form.move(screen->geometry().topLeft() + QPoint(77, 110));
+    const panel::Rect client = panel::clientAreaPixels();
+    form.move(screen->geometry().topLeft() + QPoint(client.left, client.top));
     QCoreApplication::processEvents();
     return form.screen() == screen && form.devicePixelRatio() == screen->devicePixelRatio();
 }
@@ -60,7 +63,8 @@ class FormScreenChangeTest : public QObject {
         QVERIFY(showAndActivate(moved));
         QVERIFY(moveTo(moved, normal));
         run(moved);
-        QCOMPARE(drawn(moved).size(), QSize(341, 126));
+        const panel::Rect client = panel::clientAreaPixels();
+        QCOMPARE(drawn(moved).size(), QSize(client.width, client.height));
 
         for (QScreen* screen : {dense, normal, dense}) {
             QVERIFY(moveTo(moved, screen));

@@ -3,7 +3,9 @@
 #include "DeviceBox.h"
 #include "Form1.h"
 #include "PanelPainter.h"
+#include "QtGeometry.h"
 #include "panel/ElementTable.h"
+#include "panel/Layout.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,0 +1,71 @@
+#include "BeatSchedule.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace panel {
+
+using namespace names;
+
+BeatSchedule::BeatSchedule()
+    : timers_{{{FastTimer, Event::FastTimerTick, entry(FastTimer).periodMs},
+               {Timer1, Event::Timer1Tick, entry(Timer1).periodMs},
+               {Timer2, Event::Timer2Tick, entry(Timer2).periodMs}}} {}
+
+bool BeatSchedule::follow(const Panel& panel) {
+    for (Timer& t : timers_) {
+        const bool enabled = panel.isEnabled(t.id);
+        if (enabled && !t.running) {
+            t.sinceTickMs = 0;
+        }
+        t.running = enabled;
+    }
+    return anyRunning();
+}
+
+void BeatSchedule::beat(Panel& panel) {
+    for (Timer& t : timers_) {
+        if (!t.running || !panel.isEnabled(t.id)) {
+            continue;
+        }
+        t.sinceTickMs += beatMs;
+        if (t.sinceTickMs >= t.periodMs) {
+            t.sinceTickMs -= t.periodMs;
+            dispatch(panel, t.tick);
+        }
+    }
+}
+
+void BeatSchedule::stopAll() {
+    for (Timer& t : timers_) {
+        t.running = false;
+    }
+}
+
+bool BeatSchedule::anyRunning() const {
+    for (const Timer& t : timers_) {
+        if (t.running) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BeatSchedule::isRunning(ElementId id) const {
+    return timer(id).running;
+}
+
+int BeatSchedule::period(ElementId id) const {
+    return timer(id).periodMs;
+}
+
+const BeatSchedule::Timer& BeatSchedule::timer(ElementId id) const {
+    for (const Timer& t : timers_) {
+        if (t.id == id) {
+            return t;
+        }
+    }
+    throw std::invalid_argument(std::string(entry(id).name) + " is not a timer of the panel");
+}
+
+} // namespace panel

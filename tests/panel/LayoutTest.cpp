@@ -1,0 +1,77 @@
+#include "panel/Layout.h"
+#include "panel/DirtyBoxes.h"
+#include "panel/ElementTable.h"
+#include "panel/Handlers.h"
+#include "panel/Panel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace panel;
+using namespace panel::names;
+
+TEST(Layout, WindowAndButtonsInPixels) {
+    EXPECT_EQ(clientAreaPixels(), (Rect{77, 110, 341, 126}));
+    EXPECT_EQ(clickPoint(Command1), (Point{296, 79}));
+    EXPECT_EQ(clickPoint(Command2), (Point{296, 107}));
+    // The contents leave margins of 8, 16, 5 and 7 pixels inside the client area.
+    const Rect client = clientAreaPixels();
+    EXPECT_EQ(pixelBox(Image3).left, 8);
+    EXPECT_EQ(pixelBox(Image3).top, 16);
+    EXPECT_EQ(client.width - pixelBox(Command1).right(), 5);
+    EXPECT_EQ(client.height - (pixelBox(Image3).bottom()), 7);
+}
+
+TEST(Layout, CircleIsTheLargestThatFitsItsBoxCentred) {
+    // A bottom lamp's 15 x 17 box holds a circle of 15 one pixel below its top.
+    EXPECT_EQ(circleFigure(GndLED(1)), (FloatRect{108, 102, 15, 15}));
+    EXPECT_EQ(circleFigure(LED1), (FloatRect{106, 38, 9, 9}));
+    // A rectangle covers its whole box.
+    EXPECT_EQ(circleFigure(Bar2), (FloatRect{52, 65, 89, 18}));
+}
+
+TEST(Layout, DeviceBoxesKeepNeighboursTouchingAtEveryScale) {
+    // The middle row's lamps are 16 pixels apart with one pixel between them;
+    // Bar1's right edge and the next box meet nothing at 1x either.
+    for (double scale : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+        SCOPED_TRACE(scale);
+        const Rect a = deviceBox({10, 20, 15, 6}, scale);
+        const Rect b = deviceBox({25, 20, 15, 6}, scale);
+        EXPECT_EQ(a.right(), b.left);
+        EXPECT_EQ(a.top, b.top);
+        EXPECT_EQ(a.bottom(), b.bottom());
+        const Rect whole = deviceBox({10, 20, 30, 6}, scale);
+        EXPECT_EQ(whole.left, a.left);
+        EXPECT_EQ(whole.right(), b.right());
+    }
+    EXPECT_EQ(deviceBox(pixelBox(MidLED(3)), 1.5), (Rect{120, 84, 23, 9}));
+    EXPECT_EQ(deviceBox(clientAreaPixels(), 2.0), (Rect{154, 220, 682, 252}));
+}
+
+TEST(DirtyBoxes, OnlyTheChangedShapesBoxes) {
+    Panel p;
+    p.takeChanges();
+    start(p);
+    const BoxList boxes = dirtyBoxes(p.takeChanges());
+    // Start hides six masks and shows LED2; its timers and focus draw nothing.
+    std::vector<Rect> expected;
+    for (ElementId id : {Block2, Block1, L2, L1, Bar1, LED2, Bar2}) {
+        expected.push_back(pixelBox(id));
+    }
+    EXPECT_EQ(std::vector<Rect>(boxes.begin(), boxes.end()), expected);
+    EXPECT_EQ(boxes.bounds(), (Rect{52, 32, 148, 52}));
+
+    middleRowTick(p);
+    // The centre pair turns green; darkening pair 4, grey already, and the
+    // counter's new text draw nothing.
+    const BoxList tick = dirtyBoxes(p.takeChanges());
+    EXPECT_EQ(std::vector<Rect>(tick.begin(), tick.end()),
+              (std::vector<Rect>{pixelBox(MidLED(5)), pixelBox(MidLED(1))}));
+    EXPECT_TRUE(dirtyBoxes(p.takeChanges()).empty());
+    EXPECT_EQ(BoxList{}.bounds(), Rect{});
+}
+
+} // namespace
