@@ -9,7 +9,8 @@
 // larger variant smoothly reduced to the device pixels the picture covers.
 //
 // `source` is the picture at `sourceScale` device pixels per logical pixel
-// (at least `scale`), `place` its box in the window in logical pixels. Each
+// (normally at least `scale`; above the largest variant it is enlarged the
+// same way), `place` its box in the window in logical pixels. Each
 // device pixel is the mean of the source pixels it covers, weighted by how
 // much of each it covers; but the outlines of `sharpBoxes` (logical, in the
 // window's coordinates) stay sharp: a device pixel inside a box's device box
