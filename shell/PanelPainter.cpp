@@ -29,21 +29,6 @@ std::vector<QRect> rectangleShapeBoxes() {
     return boxes;
 }
 
-// Drawing in device pixels from here to the end of the scope.
-class DevicePixels {
-  public:
-    DevicePixels(QPainter& painter, qreal scale) : painter_(painter) {
-        painter_.save();
-        painter_.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale), true);
-    }
-    ~DevicePixels() { painter_.restore(); }
-    DevicePixels(const DevicePixels&) = delete;
-    DevicePixels& operator=(const DevicePixels&) = delete;
-
-  private:
-    QPainter& painter_;
-};
-
 } // namespace
 
 PanelPainter::PanelPainter() : labelPalette_(QGuiApplication::palette()) {
@@ -90,9 +75,10 @@ QColor PanelPainter::colour(panel::Colour colour, const QPalette& palette) {
 
 void PanelPainter::paint(QPainter& painter, const panel::Panel& panel, const QRegion& dirty) const {
     // One rectangle of the region at a time: a rectangular clip is far
-    // cheaper to draw through than a clip of many rectangles. The clip is
-    // the rectangle's device box, the device pixels the window system
-    // repaints for it, also where its edges fall between device pixels.
+    // cheaper to draw through than a clip of many rectangles. Everything but
+    // the labels' text is drawn in device pixels, and the clip is the
+    // rectangle's device box: the device pixels the window system repaints
+    // for it, also where its edges fall between device pixels.
     const qreal scale = painter.device()->devicePixelRatio();
     const bool callerClips = painter.hasClipping();
     for (const QRect& area : dirty) {
@@ -101,18 +87,14 @@ void PanelPainter::paint(QPainter& painter, const panel::Panel& panel, const QRe
         painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale), true);
         painter.setClipRect(deviceBox(area, scale),
                             callerClips ? Qt::IntersectClip : Qt::ReplaceClip);
-        painter.setWorldTransform(logical);
-        paintArea(painter, panel, area, scale);
+        paintArea(painter, panel, area, scale, logical);
         painter.restore();
     }
 }
 
 void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area,
-                             qreal scale) const {
-    {
-        const DevicePixels device(painter, scale);
-        painter.fillRect(deviceBox(area, scale), Qt::black);
-    }
+                             qreal scale, const QTransform& logical) const {
+    painter.fillRect(deviceBox(area, scale), Qt::black);
 
     // From the last row of the table to the first: each element over those
     // below it. Only what meets the area is drawn.
@@ -124,13 +106,15 @@ void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel, const
             // At its natural size, neither stretched nor framed: the
             // picture's own pixels at the device box of its box.
             if (area.intersects(box(id))) {
-                const DevicePixels device(painter, scale);
                 painter.drawImage(deviceBox(box(id), scale).topLeft(), picture(scale));
             }
             break;
         case panel::Kind::Label:
             if (area.intersects(box(id))) {
+                const QTransform device = painter.worldTransform();
+                painter.setWorldTransform(logical);
                 paintLabel(painter, e, box(id));
+                painter.setWorldTransform(device);
             }
             break;
         case panel::Kind::Shape:
@@ -161,7 +145,6 @@ void PanelPainter::paintLabel(QPainter& painter, const panel::Element& label,
 
 void PanelPainter::paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill,
                               qreal scale) const {
-    const DevicePixels device(painter, scale);
     const QRect at = deviceBox(box(shape), scale);
     if (panel::entry(shape).form == panel::Form::Circle) {
         painter.drawImage(at.topLeft(), sprite(shape, fill, scale));

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QRect>
 #include <QRegion>
+#include <QTransform>
 
 #include <vector>
 
@@ -64,9 +65,12 @@ class PanelPainter {
         QImage image;
     };
 
-    void paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area,
-                   qreal scale) const;
+    // Draws in device pixels; `logical` is the painter's transform for
+    // logical pixels, for the labels' text.
+    void paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area, qreal scale,
+                   const QTransform& logical) const;
     void paintLabel(QPainter& painter, const panel::Element& label, const QRect& box) const;
+    // In device pixels, as paintArea.
     void paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill,
                     qreal scale) const;
     const QImage& sprite(panel::ElementId circle, panel::Colour fill, qreal scale) const;
