@@ -33,6 +33,8 @@ QPushButton* makeButton(panel::ElementId id, QWidget* parent) {
     return button;
 }
 
+constexpr Qt::WindowStates fillingStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
 bool isEnter(const QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
@@ -59,7 +61,8 @@ Form1::Form1(QWidget* parent)
     // state it asked for, and Qt's own Wayland title bar always offers
     // maximise; there only the least size is fixed, and the window returns
     // from the maximised state by itself.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    onWayland_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (onWayland_) {
         setMinimumSize(size());
     } else {
         setFixedSize(size());
@@ -170,8 +173,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange &&
-        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (event->type() == QEvent::WindowStateChange && (windowState() & fillingStates)) {
         // After the desktop has finished its own handling of the change.
         QMetaObject::invokeMethod(this, &Form1::returnToNormal, Qt::QueuedConnection);
     }
@@ -197,13 +199,17 @@ QRect Form1::ownArea() const {
 }
 
 void Form1::returnToNormal() {
-    const Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (!(windowState() & filling)) {
+    if (!(windowState() & fillingStates)) {
         return;
     }
     // A minimised window stays minimised, to come back at its own size.
-    setWindowState(windowState() & ~filling);
-    setGeometry(QRect(normalPlace_, ownArea().size()));
+    setWindowState(windowState() & ~fillingStates);
+    // A Wayland compositor gives the size back with the normal state: a
+    // client that changes its size before that breaks the protocol, and it
+    // has no say in its place. Elsewhere the window goes straight back.
+    if (!onWayland_) {
+        setGeometry(QRect(normalPlace_, ownArea().size()));
+    }
 }
 
 void Form1::colourButtons() {

@@ -55,7 +55,8 @@ class Form1 : public QWidget {
     void followTimers();
     void colourButtons();
     // Takes the window out of a maximised or full-screen state a desktop put
-    // it in, back to its own size at its last normal place.
+    // it in, back to its own size at its last normal place, and back to its
+    // own size from any other a desktop gave it.
     void returnToNormal();
     QRect ownArea() const;
 
@@ -67,4 +68,5 @@ class Form1 : public QWidget {
     panel::BeatSchedule schedule_;
     QTimer heartbeat_;
     QPoint normalPlace_;
+    bool onWayland_ = false;
 };
