@@ -55,8 +55,7 @@ class Form1 : public QWidget {
     void followTimers();
     void colourButtons();
     // Takes the window out of a maximised or full-screen state a desktop put
-    // it in, back to its own size at its last normal place, and back to its
-    // own size from any other a desktop gave it.
+    // it in, back to its own size at its last normal place.
     void returnToNormal();
     QRect ownArea() const;
 
