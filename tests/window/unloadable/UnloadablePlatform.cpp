@@ -7,7 +7,7 @@ extern "C" int zentaphyl_missing_library();
 class UnloadablePlatform : public QObject {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface.5.3" FILE
-                      "unloadable.json")
+                          "unloadable.json")
 
   public:
     int use() const { return zentaphyl_missing_library(); }
