@@ -3,6 +3,8 @@
 # drawing in software): the window's behaviour there (WaylandFrameTest), and
 # the real program, which with no X display and no platform named takes
 # Wayland by itself, opens its window and stays up.
+# Beside a live compositor, in a Wayland session, the program still takes an X
+# display that answers (as Xwayland does on a Wayland desktop).
 # Usage: wayland_test.sh <program> <WaylandFrameTest>
 set -uo pipefail
 program=$1
@@ -66,4 +68,21 @@ done
 [ -n "$shown" ] || fail "the window was not seen on the compositor's screen: $(cat "$tmp/shooter.log")"
 sleep 1
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended on Wayland"
+echo "ok: the program opened its window natively and stayed up"
+kill "$program_pid"
+
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$tmp/display" \
+    </dev/null >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$tmp/display" ] && break
+    sleep 0.1
+done
+[ -s "$tmp/display" ] || fail "the virtual X display did not start"
+export DISPLAY=":$(head -n1 "$tmp/display")"
+XDG_SESSION_TYPE=wayland "$program" </dev/null >"$tmp/out.log" 2>&1 &
+pids+=($!)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zentaphyl X - FRONT$' | head -n1)
+[ -n "$window" ] || fail "beside a compositor, the window did not open on the X display"
+echo "ok: beside a compositor, the window opened on the X display"
 echo "PASS: the window on Wayland"
