@@ -3,7 +3,8 @@
 # Usage: window_test.sh <case> <program> <close_window>
 #   closes-idle, closes-running: on a virtual X display of its own, the window
 #     opens with its caption, size and place; it is closed from its frame and
-#     the program ends with status 0.
+#     the program ends with status 0. What the toolkit said on its way is in
+#     the output.
 set -uo pipefail
 case_name=$1
 program=$2
@@ -64,7 +65,9 @@ wait_for_exit() {
 case "$case_name" in
 closes-idle | closes-running)
     start_display
-    QT_QPA_PLATFORM=xcb "$program" </dev/null >"$tmp/out" 2>&1 &
+    # A window system that is missing comes first: the toolkit says so and
+    # starts on the next.
+    QT_QPA_PLATFORM="no-such-platform;xcb" "$program" </dev/null >"$tmp/out" 2>&1 &
     program_pid=$!
     pids+=("$program_pid")
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
@@ -107,6 +110,8 @@ closes-idle | closes-running)
     "$close_window" "$window" || fail "could not ask the window to close"
     wait_for_exit
     [ "$status" = 0 ] || fail "exit status $status after closing, expected 0"
+    # What the toolkit said while it started is passed on once it has.
+    grep -qF '"no-such-platform"' "$tmp/out" || fail "the toolkit's start-up message was lost"
     ;;
 *)
     fail "unknown case $case_name"
