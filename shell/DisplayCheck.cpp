@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
@@ -54,12 +55,17 @@ bool x11DisplayAnswers(int argc, char** argv) {
 }
 
 // The Wayland library reports a failed connection on its own; the program's
-// one line says it instead.
+// one line says it instead. Its later reports (the toolkit's connection's)
+// go to standard error as the library's own would.
 void quietWaylandLog(const char*, va_list) {}
+void waylandLogToStderr(const char* format, va_list args) {
+    std::vfprintf(stderr, format, args);
+}
 
 bool waylandCompositorAnswers() {
     wl_log_set_handler_client(quietWaylandLog);
     wl_display* display = wl_display_connect(nullptr);
+    wl_log_set_handler_client(waylandLogToStderr);
     if (display == nullptr) {
         return false;
     }
