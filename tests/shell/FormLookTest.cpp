@@ -180,8 +180,15 @@ class FormLookTest : public QObject {
             }
         }
         // Black around the contents: the margins and the gap by the buttons.
-        for (QRect margin : {QRect(0, 0, 341, 16), QRect(0, 0, 8, 126), QRect(248, 0, 8, 126),
-                             QRect(0, 119, 256, 7), QRect(256, 0, 85, 68)}) {
+        const QRect client = clientRect();
+        const QRect picture = PanelPainter::box(Image3);
+        const QRect start = PanelPainter::box(Command1);
+        for (QRect margin :
+             {QRect(0, 0, client.width(), picture.top()),
+              QRect(0, 0, picture.left(), client.height()),
+              QRect(picture.right() + 1, 0, start.left() - picture.right() - 1, client.height()),
+              QRect(0, picture.bottom() + 1, start.left(), client.height() - picture.bottom() - 1),
+              QRect(start.left(), 0, client.width() - start.left(), start.top())}) {
             const QString fault = firstPixelNotOf(image, margin, qRgb(0, 0, 0));
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }

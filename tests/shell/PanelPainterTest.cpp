@@ -18,7 +18,7 @@ using panel::Event;
 namespace {
 
 QImage blankFrame(qreal dpr = qApp->devicePixelRatio()) {
-    QImage image(QSize(341, 126) * dpr, QImage::Format_RGB32);
+    QImage image(clientRect().size() * dpr, QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::red);
     return image;
@@ -33,7 +33,7 @@ void paint(QImage& image, const PanelPainter& painter, const panel::Panel& panel
 QImage wholeFrame(const PanelPainter& painter, const panel::Panel& panel,
                   qreal dpr = qApp->devicePixelRatio()) {
     QImage image = blankFrame(dpr);
-    paint(image, painter, panel, QRect(0, 0, 341, 126));
+    paint(image, painter, panel, clientRect());
     return image;
 }
 

@@ -22,6 +22,11 @@
 // a fraction more (1.5), and are checked pixel for pixel at their scale.
 namespace shelltest {
 
+// The window's client area, from its own origin.
+inline QRect clientRect() {
+    return QRect(QPoint(0, 0), toQRect(panel::clientAreaPixels()).size());
+}
+
 inline QImage grabImage(QWidget& widget) {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the real program and checks it from outside, as its user would see it.
-# Usage: window_test.sh <case> <program> <close_window>
+# Usage: window_test.sh <case> <program> <close_window> <layout printer>
 #   closes-idle, closes-running: on a virtual X display of its own, the window
 #     opens with its caption, size and place; it is closed from its frame and
 #     the program ends with status 0. What the toolkit said on its way is in
@@ -9,6 +9,7 @@ set -uo pipefail
 case_name=$1
 program=$2
 close_window=$3
+layout=$4
 caption='Zentaphyl X - FRONT'
 
 tmp=$(mktemp -d)
@@ -75,10 +76,11 @@ closes-idle | closes-running)
 
     [ "$(xdotool getwindowname "$window")" = "$caption" ] || fail "wrong caption"
     info=$(xwininfo -id "$window")
-    grep -q 'Width: 341$' <<<"$info" || fail "client area not 341 wide: $info"
-    grep -q 'Height: 126$' <<<"$info" || fail "client area not 126 high: $info"
-    grep -q 'Absolute upper-left X:  77$' <<<"$info" || fail "not at x 77: $info"
-    grep -q 'Absolute upper-left Y:  110$' <<<"$info" || fail "not at y 110: $info"
+    eval "$("$layout")"
+    grep -q "Width: $client_width\$" <<<"$info" || fail "client area not $client_width wide: $info"
+    grep -q "Height: $client_height\$" <<<"$info" || fail "client area not $client_height high: $info"
+    grep -q "Absolute upper-left X:  $client_left\$" <<<"$info" || fail "not at x $client_left: $info"
+    grep -q "Absolute upper-left Y:  $client_top\$" <<<"$info" || fail "not at y $client_top: $info"
     grep -q 'Map State: IsViewable' <<<"$info" || fail "not shown: $info"
     icons=$(xprop -id "$window" _NET_WM_ICON)
     grep -q 'Icon (32 x 32)' <<<"$icons" || fail "no 32x32 window icon"
