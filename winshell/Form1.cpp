@@ -362,6 +362,17 @@ void Form1::applyDpi(UINT dpi) {
                                                    windowExStyle, dpi);
     SetWindowPos(window_, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    // The frame the system drew may differ from the one it described (until
+    // the frame follows a new DPI, or under another window manager): the
+    // client area is what must come out right.
+    RECT inside;
+    GetClientRect(window_, &inside);
+    const int dx = client.width - inside.right;
+    const int dy = client.height - inside.bottom;
+    if (dx != 0 || dy != 0) {
+        SetWindowPos(window_, nullptr, 0, 0, wanted.right - wanted.left + dx,
+                     wanted.bottom - wanted.top + dy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
     InvalidateRect(window_, nullptr, FALSE);
     for (HWND b : {command1_, command2_}) {
         InvalidateRect(b, nullptr, TRUE);
