@@ -15,8 +15,9 @@ set(ZENTAPHYL_WINDOW_CAPTION "Zentaphyl X - FRONT")
 # How the desktop knows the program: the reverse-DNS id names the desktop
 # entry, the icon and the AppStream component, and is what the window reports
 # as its application id, so that the desktop ties the window to its entry.
+# All lower case, as AppStream asks of component ids.
 set(ZENTAPHYL_ORGANIZATION_DOMAIN "zentaphyl.example")
-set(ZENTAPHYL_APP_ID "example.zentaphyl.ZentaphylFront")
+set(ZENTAPHYL_APP_ID "example.zentaphyl.zentaphylfront")
 set(ZENTAPHYL_EXECUTABLE "ZentaphylFront")
 set(ZENTAPHYL_SUMMARY "Animated front panel of a hand-held instrument")
 set(ZENTAPHYL_DESCRIPTION
@@ -25,3 +26,6 @@ set(ZENTAPHYL_RELEASE_DATE "2026-12-22")        # date of the release named by Z
 set(ZENTAPHYL_DEVELOPER_NAME "Zentaphyl")
 set(ZENTAPHYL_MAINTAINER "Zentaphyl developers <developers@zentaphyl.example>")
 set(ZENTAPHYL_PACKAGE_NAME "zentaphylfront")    # Debian package names are lower case
+set(ZENTAPHYL_LICENSE "MIT")                    # SPDX name of the licence in LICENSE
+set(ZENTAPHYL_RELEASE_NOTE
+    "First release: the instrument's front panel with Start and Stop, the green lamps that blink in turn and the two rows of lamps whose lit pairs move outwards.")

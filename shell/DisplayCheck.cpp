@@ -4,9 +4,10 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
 namespace displaycheck {
@@ -31,71 +32,82 @@ QByteArray optionValue(int argc, char** argv, const char* name) {
     return {};
 }
 
-// The platforms the toolkit will try, in its order: the -platform option, else
-// QT_QPA_PLATFORM, else the default, which a Wayland session changes.
-QList<QByteArray> platformsToTry(int argc, char** argv) {
-    QByteArray names = optionValue(argc, argv, "platform");
-    if (names.isEmpty()) {
-        names = qgetenv("QT_QPA_PLATFORM");
-    }
-    if (names.isEmpty()) {
-        names = qgetenv("XDG_SESSION_TYPE") == "wayland" ? "wayland" : "xcb";
-    }
-    QList<QByteArray> platforms;
-    for (const QByteArray& entry : names.split(';')) {
-        // A platform may carry options after a colon: "xcb:option=value".
+// The window systems named in a list such as "wayland;xcb", in the order the
+// toolkit tries them. A name may carry options after a colon: "xcb:opt=1".
+QList<QByteArray> platformNames(const QByteArray& list) {
+    QList<QByteArray> names;
+    for (const QByteArray& entry : list.split(';')) {
         const QByteArray name = entry.split(':').first().trimmed();
         if (!name.isEmpty()) {
-            platforms.append(name);
+            names.append(name);
         }
     }
-    return platforms;
+    return names;
 }
 
-QtMessageHandler usualHandler = nullptr;
+bool x11DisplayAnswers(int argc, char** argv) {
+    const QByteArray display = optionValue(argc, argv, "display");
+    xcb_connection_t* connection =
+        xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
 
-void guardHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", noDisplayMessage);
-        std::fflush(stderr);
-        // The toolkit is half started; leave at once rather than run its
-        // destructors.
-        std::_Exit(1);
+// The Wayland library reports a failed connection on its own; the program's
+// one line says it instead. Its later reports (the toolkit's connection's)
+// go to standard error as the library's own would.
+void quietWaylandLog(const char*, va_list) {}
+void waylandLogToStderr(const char* format, va_list args) {
+    std::vfprintf(stderr, format, args);
+}
+
+bool waylandCompositorAnswers() {
+    wl_log_set_handler_client(quietWaylandLog);
+    wl_display* display = wl_display_connect(nullptr);
+    wl_log_set_handler_client(waylandLogToStderr);
+    if (display == nullptr) {
+        return false;
     }
-    if (usualHandler) {
-        usualHandler(type, context, message);
-    }
+    wl_display_disconnect(display);
+    return true;
+}
+
+bool isX11(const QByteArray& name) {
+    return name == "xcb";
+}
+
+bool isWayland(const QByteArray& name) {
+    return name.startsWith("wayland");
 }
 
 } // namespace
 
-bool x11DisplayUnreachable(int argc, char** argv) {
-    const QList<QByteArray> platforms = platformsToTry(argc, argv);
-    // The toolkit falls back to the next platform in a list; only a list of
-    // nothing but X11 leaves it with no way out.
-    if (platforms.isEmpty()) {
+bool choosePlatform(int argc, char** argv) {
+    QByteArray chosen = optionValue(argc, argv, "platform");
+    if (chosen.isEmpty()) {
+        chosen = qgetenv("QT_QPA_PLATFORM");
+    }
+    if (platformNames(chosen).isEmpty()) {
+        if (x11DisplayAnswers(argc, argv)) {
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            return true;
+        }
+        if (waylandCompositorAnswers()) {
+            qputenv("QT_QPA_PLATFORM", "wayland");
+            return true;
+        }
         return false;
     }
-    for (const QByteArray& name : platforms) {
-        if (name != "xcb") {
-            return false;
+    // The toolkit falls back to the next window system of a list: one that
+    // answers, or one this check cannot probe, is enough to try.
+    for (const QByteArray& name : platformNames(chosen)) {
+        if (isX11(name) ? x11DisplayAnswers(argc, argv)
+                        : !isWayland(name) || waylandCompositorAnswers()) {
+            return true;
         }
     }
-    const QByteArray display = optionValue(argc, argv, "display");
-    xcb_connection_t* connection =
-        xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
-    const bool unreachable = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    return unreachable;
-}
-
-void startGuard() {
-    usualHandler = qInstallMessageHandler(guardHandler);
-}
-
-void endGuard() {
-    qInstallMessageHandler(usualHandler);
-    usualHandler = nullptr;
+    return false;
 }
 
 } // namespace displaycheck

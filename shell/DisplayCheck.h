@@ -1,22 +1,22 @@
 #pragma once
 
-// Checks made before the toolkit starts, so that a program with no display to
-// show its window on says so in one line and ends with status 1, instead of
-// aborting inside the toolkit.
+// The choice of window system, made before the toolkit starts, so that a
+// program with no display to show its window on says so in one line and ends
+// with status 1 instead of failing inside the toolkit.
 namespace displaycheck {
 
-// The line printed when no window can be shown.
+// The line printed when no display can be reached.
 extern const char* const noDisplayMessage;
 
-// True when the toolkit is going to open an X display and that display cannot
-// be reached (unset, or nothing answers). Other windowing systems are not
-// probed here; startGuard() covers them.
-bool x11DisplayUnreachable(int argc, char** argv);
-
-// While the toolkit starts, turns its fatal "no platform could be initialised"
-// failure into noDisplayMessage and exit status 1. Other messages pass on to
-// the usual handler. endGuard() restores the usual handler.
-void startGuard();
-void endGuard();
+// Chooses the window system the toolkit starts on. A choice the user made
+// (the -platform option or QT_QPA_PLATFORM) stands. Otherwise the program
+// takes X11 whenever an X display answers, in a Wayland session too (there
+// the window keeps its place and a frame without a maximise button), and
+// native Wayland only when no X display answers but a compositor does; the
+// choice is handed to the toolkit through QT_QPA_PLATFORM.
+// Returns false when none of the window systems to be tried has a display
+// that answers; window systems this check does not know are left to the
+// toolkit.
+bool choosePlatform(int argc, char** argv);
 
 } // namespace displaycheck

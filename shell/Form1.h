@@ -43,6 +43,7 @@ class Form1 : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     // When the window draws what changed: at once, in the same wake-up, or
@@ -53,6 +54,10 @@ class Form1 : public QWidget {
     void applyChanges(Redraw when);
     void followTimers();
     void colourButtons();
+    // Takes the window out of a maximised or full-screen state a desktop put
+    // it in, back to its own size at its last normal place.
+    void returnToNormal();
+    QRect ownArea() const;
 
     panel::Panel panel_;
     PanelPainter painter_;
@@ -61,4 +66,6 @@ class Form1 : public QWidget {
     QPushButton* defaultButton_ = nullptr;
     panel::BeatSchedule schedule_;
     QTimer heartbeat_;
+    QPoint normalPlace_;
+    bool onWayland_ = false;
 };

@@ -1,13 +1,14 @@
 #include "DisplayCheck.h"
 #include "Form1.h"
 #include "Identity.h"
+#include "StartGuard.h"
 
 #include <QApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (displaycheck::x11DisplayUnreachable(argc, argv)) {
+    if (!displaycheck::choosePlatform(argc, argv)) {
         std::fprintf(stderr, "%s\n", displaycheck::noDisplayMessage);
         return 1;
     }
@@ -28,9 +29,9 @@ int main(int argc, char** argv) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
 
-    displaycheck::startGuard();
+    StartGuard guard;
     QApplication app(argc, argv);
-    displaycheck::endGuard();
+    guard.end();
 
     Form1 form;
     form.show();

@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
-"""Builds the Debian package with CPack into the build tree and checks its
-control fields (name, version, the Qt 6 libraries among the dependencies,
-maintainer, description) and its contents."""
+"""Checks the Debian package: its control fields (name, version, the Qt 6
+libraries among the dependencies, maintainer, description), its contents and
+their times and modes, the licence, the changelog and the manual page."""
 
 import argparse
+import datetime
+import gzip
+import os
 import pathlib
 import re
 import shutil
+import subprocess
+import tarfile
 
 from checks import (CheckFailed, Report, check_appstream_tree, check_desktop_entry_targets, check_icons,
                     expected_files, load_identity, main, run)
+
+DEP5_FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 
 
 def providing_packages(executable):
@@ -35,16 +42,112 @@ def parse_depends(field):
     return result
 
 
+def read_paragraphs(text):
+    """The paragraphs of a Debian control-style file as lists of (field, value)
+    pairs; continuation lines keep their leading blank."""
+    paragraphs = []
+    for block in re.split(r"\n\s*\n", text.strip("\n")):
+        fields = []
+        for line in block.split("\n"):
+            if line.startswith((" ", "\t")) and fields:
+                fields[-1] = (fields[-1][0], fields[-1][1] + "\n" + line)
+            elif ":" in line:
+                name, value = line.split(":", 1)
+                fields.append((name, value.strip()))
+            else:
+                raise CheckFailed(f"not a field: {line!r}")
+        paragraphs.append(fields)
+    return paragraphs
+
+
+def license_body(value):
+    """The text of a License field after its first line, unfolded."""
+    lines = value.split("\n")[1:]
+    return "\n".join("" if line.strip() == "." else line[1:] for line in lines).strip()
+
+
+def check_copyright(report, path, license_path, identity):
+    """Machine-readable (DEP-5): a header, every file under one licence, and
+    that licence's text as LICENSE gives it."""
+    paragraphs = [dict(p) for p in read_paragraphs(path.read_text(encoding="utf-8"))]
+    header, *rest = paragraphs
+    report.equal("copyright Format", header.get("Format"), DEP5_FORMAT)
+    report.equal("copyright Upstream-Name", header.get("Upstream-Name"), identity["product_name"])
+    files = [p for p in rest if "Files" in p]
+    licences = {p["License"].split("\n")[0]: p["License"] for p in rest if "Files" not in p and "License" in p}
+    report.expect([p.get("Files") for p in files] == ["*"], "copyright has not one Files: * paragraph")
+    notice = re.search(r"^Copyright \(c\) (.+)$", license_path.read_text(encoding="utf-8"), re.MULTILINE)
+    licence_text = license_path.read_text(encoding="utf-8")
+    licence_text = licence_text[licence_text.index("Permission is hereby granted"):].strip()
+    for paragraph in files:
+        report.equal("copyright holder", paragraph.get("Copyright"), notice and notice[1])
+        name = paragraph.get("License", "").split("\n")[0]
+        # Debian's name for the MIT licence.
+        report.equal("licence of the files", name, "Expat")
+        if report.expect(name in licences, f"copyright has no License paragraph for {name}"):
+            report.equal("licence text", license_body(licences[name]), licence_text)
+
+
+def check_changelog(report, path, identity):
+    """Debian's own parser reads the changelog: its newest entry is this
+    release, of this package, by its maintainer."""
+    with gzip.open(path, "rt", encoding="utf-8") as compressed:
+        text = compressed.read()
+    plain = path.with_suffix("")
+    plain.write_text(text, encoding="utf-8")
+
+    def field(name):
+        return run(["dpkg-parsechangelog", "-l", plain, "-S", name]).decode().strip()
+
+    report.equal("changelog Source", field("Source"), identity["package_name"])
+    report.equal("changelog Version", field("Version"), identity["version_text"])
+    report.equal("changelog Maintainer", field("Maintainer"), identity["maintainer"])
+    date = datetime.datetime.strptime(field("Date"), "%a, %d %b %Y %H:%M:%S %z")
+    report.equal("changelog date", date.date().isoformat(), identity["release_date"])
+    report.equal("changelog time", int(date.timestamp()), identity["release_epoch"])
+
+
+def check_manual_page(report, root, identity):
+    """man renders the page without a warning, and every file it names is in
+    the package."""
+    page = root / "share" / "man" / "man1" / f"{identity['executable']}.1.gz"
+    environment = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MAN_KEEP_FORMATTING="")
+    result = subprocess.run(["man", "--warnings", "-l", "-P", "cat", page], capture_output=True, text=True,
+                            env=environment)
+    report.expect(result.returncode == 0 and not result.stderr.strip(),
+                  f"man -l {page} warns:\n{result.stderr}")
+    text = re.sub(r".\x08", "", result.stdout)
+    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "FILES", "EXIT STATUS"):
+        report.expect(re.search(rf"^{section}$", text, re.MULTILINE), f"the manual page has no {section}")
+    sizes = ", ".join(str(size) for size in identity["icon_sizes"][:-1])
+    report.expect(f"{sizes} and {identity['icon_sizes'][-1]}" in " ".join(text.split()),
+                  "the manual page does not list the icon sizes")
+    named = set(re.findall(r"/usr/share/\S+?(?=[\s,.;]*(?:\s|$))", text))
+    report.expect(named, "the manual page names no files")
+    for name in sorted(named):
+        paths = [name.replace("NxN", f"{size}x{size}") for size in identity["icon_sizes"]] \
+            if "NxN" in name else [name]
+        for path in paths:
+            report.expect((root.parent / path.lstrip("/")).is_file(),
+                          f"the manual page names {path}, which the package does not hold")
+
+
+def source_time(source_dir, identity):
+    """The time packaged files must carry: SOURCE_DATE_EPOCH when it is set,
+    else the last commit's in a git checkout, else the release's."""
+    if os.environ.get("SOURCE_DATE_EPOCH"):
+        return int(os.environ["SOURCE_DATE_EPOCH"])
+    if (pathlib.Path(source_dir) / ".git").exists() and shutil.which("git"):
+        return int(run(["git", "-C", source_dir, "log", "-1", "--format=%ct"]).decode())
+    return identity["release_epoch"]
+
+
 def check(args):
     identity = load_identity(args.identity)
+    deb = pathlib.Path(args.deb)
     out = pathlib.Path(args.work_dir)
     shutil.rmtree(out, ignore_errors=True)
     out.mkdir(parents=True)
-    run([args.cpack, "-G", "DEB", "--config", args.config, "-B", out])
-    debs = sorted(out.glob("*.deb"))
-    if len(debs) != 1:
-        raise CheckFailed(f"expected one package in {out}, found {[d.name for d in debs]}")
-    deb = debs[0]
     report = Report()
 
     def field(name):
@@ -83,13 +186,23 @@ def check(args):
     for line in listing:
         mode, owner, _size, _date, _time, path = line.split(None, 5)
         report.equal(f"owner of {path}", owner, "root/root")
-        if not mode.startswith("d"):
+        if mode.startswith("d"):
+            report.equal(f"mode of {path}", mode, "drwxr-xr-x")
+        else:
             files[path.removeprefix("./usr/")] = mode
     expected = expected_files(identity, "bin", "share", True)
     report.equal("packaged files", sorted(files), sorted(expected))
     for path, mode in files.items():
         report.equal(f"mode of {path}", mode,
                      "-rwxr-xr-x" if path.startswith("bin/") else "-rw-r--r--")
+
+    # Every member carries the time of the sources, not of the build.
+    epoch = source_time(args.source_dir, identity)
+    data = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True, check=True).stdout
+    (out / "data.tar").write_bytes(data)
+    with tarfile.open(out / "data.tar") as archive:
+        times = {member.name: member.mtime for member in archive.getmembers()}
+    report.equal("times of the packaged files", sorted(set(times.values())), [epoch])
 
     unpacked = out / "unpacked"
     run(["dpkg-deb", "-x", deb, unpacked])
@@ -101,12 +214,19 @@ def check(args):
     if program.is_file():
         kind = run(["file", "-b", program]).decode()
         report.expect("ELF" in kind and ", stripped" in kind, f"the packaged program is not stripped: {kind}")
+    doc = root / "share" / "doc" / identity["package_name"]
+    if (doc / "copyright").is_file():
+        check_copyright(report, doc / "copyright", pathlib.Path(args.license), identity)
+    if (doc / "changelog.gz").is_file():
+        check_changelog(report, doc / "changelog.gz", identity)
+    check_manual_page(report, root, identity)
     report.finish()
 
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__)
-    for option in ("identity", "cpack", "config", "work-dir", "icons-dir", "executable", "appstreamcli"):
+    for option in ("identity", "deb", "work-dir", "icons-dir", "executable", "appstreamcli", "license",
+                   "source-dir"):
         parser.add_argument(f"--{option}", required=True)
     arguments = parser.parse_args()
     main(lambda: check(arguments))

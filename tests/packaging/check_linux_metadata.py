@@ -47,11 +47,18 @@ def check(args):
     report.equal("homepage", text("url[@type='homepage']"), identity["web_address"])
     report.equal("launchable", text("launchable[@type='desktop-id']"), desktop_path.name)
     report.equal("binary", text("provides/binary"), identity["executable"])
+    report.equal("project licence", text("project_license"), identity["license"])
+    report.expect(text("metadata_license"), "no metadata licence")
+    rating = component.find("content_rating")
+    report.expect(rating is not None and rating.get("type", "").startswith("oars-"),
+                  "no OARS content rating")
     releases = component.findall("releases/release")
     # The newest release comes first; it is the version being built.
     if report.expect(releases, "no release is listed"):
         report.equal("release version", releases[0].get("version"), identity["version_text"])
         report.equal("release date", releases[0].get("date"), identity["release_date"])
+        report.equal("release description", releases[0].findtext("description/p"),
+                     identity["release_note"])
     report.finish()
 
 

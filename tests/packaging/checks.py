@@ -2,6 +2,7 @@
 configured with, reading desktop entries and PNG headers, and reporting."""
 
 import json
+import re
 import struct
 import subprocess
 import sys
@@ -85,9 +86,13 @@ def main(body):
 def expected_files(identity, bindir, datadir, with_executable):
     """Every file an installation holds, relative to its prefix."""
     app_id = identity["app_id"]
+    doc = f"{datadir}/doc/{identity['package_name']}"
     files = {
         f"{datadir}/applications/{app_id}.desktop",
         f"{datadir}/metainfo/{app_id}.metainfo.xml",
+        f"{datadir}/man/man1/{identity['executable']}.1.gz",
+        f"{doc}/copyright",
+        f"{doc}/changelog.gz",
     }
     for size in identity["icon_sizes"]:
         files.add(f"{datadir}/icons/hicolor/{size}x{size}/apps/{app_id}.png")
@@ -130,12 +135,25 @@ def check_desktop_entry_targets(report, root, bindir, datadir, identity, with_ex
     report.expect(icons, f"the desktop entry's icon {entry.get('Icon')} is not installed")
 
 
-def check_appstream_tree(report, appstreamcli, root):
-    """appstreamcli's check of an installed tree: the metainfo, and the desktop
-    entry and icon it leads to. The example domain of the application id draws
-    a note ("example" is no known top-level domain) that is not a fault."""
-    result = subprocess.run([appstreamcli, "validate-tree", "--no-net", "--strict",
-                             "--override=cid-maybe-not-rdns=pedantic", root],
+# The example domain of the application id draws a note ("example" is no known
+# top-level domain) that is not a fault.
+EXPECTED_APPSTREAM_TAGS = {"cid-maybe-not-rdns"}
+
+
+def check_appstream(report, appstreamcli, command, path):
+    """appstreamcli's check (validate of a metainfo file, validate-tree of an
+    installed tree) down to its pedantic notes: it must pass and report no
+    issue but the expected one."""
+    result = subprocess.run([appstreamcli, command, "--no-net", "--pedantic", "--format", "yaml", path],
                             capture_output=True, text=True)
-    report.expect(result.returncode == 0,
-                  f"appstreamcli validate-tree {root} failed:\n{result.stdout}{result.stderr}")
+    tags = re.findall(r"^- tag: (\S+)", result.stdout, re.MULTILINE)
+    unexpected = sorted(set(tags) - EXPECTED_APPSTREAM_TAGS)
+    report.expect(result.returncode == 0 and not unexpected,
+                  f"appstreamcli {command} {path} reports {unexpected or 'a failure'}:\n"
+                  f"{result.stdout}{result.stderr}")
+
+
+def check_appstream_tree(report, appstreamcli, root):
+    """The metainfo of an installed tree, and the desktop entry and icon it
+    leads to."""
+    check_appstream(report, appstreamcli, "validate-tree", root)

@@ -50,6 +50,11 @@ class WindowFaultTest : public QObject {
                                                   [](Form1& f) { f.resize(ownSize); }, true};
         QTest::newRow("very large") << Fault{[](Form1& f) { f.resize(3000, 2000); },
                                              [](Form1& f) { f.resize(ownSize); }, true};
+        // The window returns from these by itself; undoing them is a no-op.
+        QTest::newRow("maximised")
+            << Fault{[](Form1& f) { f.showMaximized(); }, [](Form1& f) { f.showNormal(); }, true};
+        QTest::newRow("full screen")
+            << Fault{[](Form1& f) { f.showFullScreen(); }, [](Form1& f) { f.showNormal(); }, true};
         QTest::newRow("minimised")
             << Fault{[](Form1& f) { f.showMinimized(); }, [](Form1& f) { f.showNormal(); }, false};
         QTest::newRow("hidden") << Fault{[](Form1& f) { f.hide(); }, [](Form1& f) { f.show(); },
@@ -106,10 +111,12 @@ class WindowFaultTest : public QObject {
         QVERIFY2(!watcher.fault(), watcher.faultText());
     }
 
-    // Larger than its own size, the window shows black beyond the contents
-    // and, below an inside height of 192 pixels, the first label.
-    void veryLargeShowsBlackAndTheLabels() {
+    // Held larger than its own size while the panel runs (as a Wayland
+    // compositor may for a moment), the window shows the panel as ever
+    // within its own area and black beyond it, where the labels lie.
+    void heldLargerShowsOnlyItsOwnArea() {
         Form1 form;
+        form.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::mouseClick(button(form, Command1), Qt::LeftButton);
@@ -117,22 +124,17 @@ class WindowFaultTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::qWait(250);
         flushPaints(form);
-        const QImage seen = reliability::onScreen(form);
         const auto drawing = reliability::screenMatchesFreshDrawing(form);
         QVERIFY2(!drawing, drawing.value_or("").c_str());
-        const qreal dpr = seen.devicePixelRatio();
-        for (QPoint p : {QPoint(345, 5), QPoint(1000, 700), QPoint(300, 150)}) {
-            QCOMPARE(seen.pixel(QPoint(int(p.x() * dpr), int(p.y() * dpr))) & 0xFFFFFFu, 0u);
-        }
-        // Label1's caption lies at 40, 192: some pixel of its box is not black.
-        const QRect label = PanelPainter::box(Label1);
-        bool drawn = false;
-        for (int y = label.top(); y <= label.bottom() && !drawn; ++y) {
-            for (int x = label.left(); x <= label.right() && !drawn; ++x) {
-                drawn = (seen.pixel(int(x * dpr), int(y * dpr)) & 0xFFFFFFu) != 0u;
+        const QImage seen = reliability::onScreen(form);
+        const QRect own(QPoint(0, 0), ownSize * seen.devicePixelRatio());
+        for (int y = 0; y < seen.height(); ++y) {
+            for (int x = 0; x < seen.width(); ++x) {
+                if (!own.contains(x, y) && (seen.pixel(x, y) & 0xFFFFFFu) != 0u) {
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) is not black").arg(x).arg(y)));
+                }
             }
         }
-        QVERIFY2(drawn, "Label1 is not drawn");
     }
 };
 

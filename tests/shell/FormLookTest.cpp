@@ -175,37 +175,6 @@ class FormLookTest : public QObject {
         QVERIFY(blended);
     }
 
-    // Made larger than its own size, the window shows black beyond the
-    // contents, and the labels come into view below.
-    void enlargedWindowShowsLabels() {
-        Form1 form;
-        QVERIFY(showAndActivate(form));
-        form.resize(420, 260);
-        const QImage image = grabImage(form);
-        QCOMPARE(image.deviceIndependentSize().toSize(), QSize(420, 260));
-        for (QRect beyond : {QRect(341, 0, 79, 260), QRect(0, 126, 40, 134), QRect(0, 126, 420, 66),
-                             QRect(273, 192, 147, 68)}) {
-            const QString fault = firstPixelNotOf(image, beyond, qRgb(0, 0, 0));
-            QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        }
-        const QRgb background = QGuiApplication::palette().color(QPalette::Window).rgb();
-        const QRgb text = QGuiApplication::palette().color(QPalette::WindowText).rgb();
-        for (panel::ElementId id : {Label1, Label2, Label3}) {
-            const QRect box = PanelPainter::box(id);
-            QCOMPARE(hex(pixelAt(image, box.topLeft())), hex(background));
-            // The caption is drawn: some pixel in the box is near the text colour.
-            bool hasText = false;
-            const QRect area = deviceRect(image, box);
-            for (int y = area.top(); y <= area.bottom() && !hasText; ++y) {
-                for (int x = area.left(); x <= area.right() && !hasText; ++x) {
-                    const QRgb c = image.pixel(x, y);
-                    hasText = std::abs(qGray(c) - qGray(text)) < 40;
-                }
-            }
-            QVERIFY2(hasText, qPrintable(name(id)));
-        }
-    }
-
     // Above the picture's natural size nothing of it shows: at a higher
     // density it is enlarged as a whole, not drawn at its pixel size.
     void pictureAtNaturalSize() {

@@ -3,15 +3,13 @@
 # Usage: window_test.sh <case> <program> <close_window>
 #   closes-idle, closes-running: on a virtual X display of its own, the window
 #     opens with its caption, size and place; it is closed from its frame and
-#     the program ends with status 0.
-#   no-display, unreachable-display, no-platform: no window can be shown; the
-#     program says so in one line and ends with status 1.
+#     the program ends with status 0. What the toolkit said on its way is in
+#     the output.
 set -uo pipefail
 case_name=$1
 program=$2
 close_window=$3
 caption='Zentaphyl X - FRONT'
-message='ZentaphylFront: cannot open the display; no window can be shown.'
 
 tmp=$(mktemp -d)
 pids=()
@@ -28,14 +26,6 @@ fail() {
         cat "$tmp/out"
     fi
     exit 1
-}
-
-# Runs the program with no display and checks its one line and status 1.
-expect_no_window() {
-    env "$@" "$program" </dev/null >"$tmp/out" 2>&1
-    local status=$?
-    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
-    grep -qxF "$message" "$tmp/out" || fail "the message is missing"
 }
 
 # A virtual display of its own: the server picks a free display number.
@@ -73,22 +63,11 @@ wait_for_exit() {
 }
 
 case "$case_name" in
-no-display)
-    expect_no_window -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE
-    [ "$(wc -l <"$tmp/out")" -eq 1 ] || fail "more than one line of output"
-    ;;
-unreachable-display)
-    expect_no_window -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE DISPLAY=:59999
-    [ "$(wc -l <"$tmp/out")" -eq 1 ] || fail "more than one line of output"
-    ;;
-no-platform)
-    # A windowing system the toolkit cannot start ends the program the same
-    # way, never with an abort.
-    expect_no_window -u DISPLAY QT_QPA_PLATFORM=no-such-platform
-    ;;
 closes-idle | closes-running)
     start_display
-    QT_QPA_PLATFORM=xcb "$program" </dev/null >"$tmp/out" 2>&1 &
+    # A window system that is missing comes first: the toolkit says so and
+    # starts on the next.
+    QT_QPA_PLATFORM="no-such-platform;xcb" "$program" </dev/null >"$tmp/out" 2>&1 &
     program_pid=$!
     pids+=("$program_pid")
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
@@ -131,6 +110,8 @@ closes-idle | closes-running)
     "$close_window" "$window" || fail "could not ask the window to close"
     wait_for_exit
     [ "$status" = 0 ] || fail "exit status $status after closing, expected 0"
+    # What the toolkit said while it started is passed on once it has.
+    grep -qF '"no-such-platform"' "$tmp/out" || fail "the toolkit's start-up message was lost"
     ;;
 *)
     fail "unknown case $case_name"

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The window natively on a Wayland compositor of its own (weston, headless,
+# drawing in software): the window's behaviour there (WaylandFrameTest), and
+# the real program, which with no X display and no platform named takes
+# Wayland by itself, opens its window and stays up.
+# Beside a live compositor, in a Wayland session, the program still takes an X
+# display that answers (as Xwayland does on a Wayland desktop).
+# Usage: wayland_test.sh <program> <WaylandFrameTest>
+set -uo pipefail
+program=$1
+frame_test=$2
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    for log in weston out; do
+        if [ -s "$tmp/$log.log" ]; then
+            echo "--- $log:"
+            tail -n 20 "$tmp/$log.log"
+        fi
+    done
+    exit 1
+}
+
+unset DISPLAY QT_QPA_PLATFORM WAYLAND_SOCKET
+mkdir -m 700 "$tmp/runtime"
+export XDG_RUNTIME_DIR=$tmp/runtime WAYLAND_DISPLAY=wayland-test
+# Without software drawing and without idle blanking the headless
+# compositor's screenshots hang; --debug lets the screenshooter in.
+weston --backend=headless-backend.so --use-pixman --idle-time=0 --debug \
+    --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 </dev/null >"$tmp/weston.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+    sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "the compositor did not start"
+
+QT_QPA_PLATFORM=wayland "$frame_test" </dev/null >"$tmp/out.log" 2>&1 ||
+    fail "WaylandFrameTest failed: $(grep -E 'FAIL|Totals' "$tmp/out.log")"
+echo "ok: $(grep Totals "$tmp/out.log")"
+
+"$program" </dev/null >"$tmp/out.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+# The idle panel's dark grey masks on screen.
+shown=""
+for _ in $(seq 30); do
+    sleep 0.2
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended on Wayland"
+    rm -f "$tmp"/shots/*.png
+    mkdir -p "$tmp/shots"
+    (cd "$tmp/shots" && timeout 10 weston-screenshooter >"$tmp/shooter.log" 2>&1)
+    shot=$(ls "$tmp"/shots/*.png 2>/dev/null | head -n1)
+    colours=$([ -n "$shot" ] && convert "$shot" -format %c histogram:info:- 2>/dev/null)
+    if grep -qi '#404040' <<<"$colours"; then
+        shown=yes
+        break
+    fi
+done
+[ -n "$shown" ] || fail "the window was not seen on the compositor's screen: $(cat "$tmp/shooter.log")"
+sleep 1
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended on Wayland"
+echo "ok: the program opened its window natively and stayed up"
+kill "$program_pid"
+
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$tmp/display" \
+    </dev/null >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$tmp/display" ] && break
+    sleep 0.1
+done
+[ -s "$tmp/display" ] || fail "the virtual X display did not start"
+export DISPLAY=":$(head -n1 "$tmp/display")"
+XDG_SESSION_TYPE=wayland "$program" </dev/null >"$tmp/out.log" 2>&1 &
+pids+=($!)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zentaphyl X - FRONT$' | head -n1)
+[ -n "$window" ] || fail "beside a compositor, the window did not open on the X display"
+echo "ok: beside a compositor, the window opened on the X display"
+echo "PASS: the window on Wayland"
