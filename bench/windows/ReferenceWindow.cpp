@@ -1,6 +1,7 @@
 // The bare Win32 window the benchmark measures the Windows program against:
 // the same frame, place and client area, black, with the same two push
-// buttons and their keys, and nothing else: no photograph, no shapes, no
+// buttons and their keys, with the program's application manifest
+// (ReferenceWindow.rc), and nothing else: no photograph, no shapes, no
 // timers. What it costs is what any Win32 window with two buttons costs.
 
 #include "panel/ElementTable.h"

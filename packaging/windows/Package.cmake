@@ -2,6 +2,8 @@
 # into Program Files with a Start-menu shortcut and an entry in the list of
 # installed programs, and a zip of the executable. Both are built by
 # `cmake --build --preset windows --target package` into build/windows/packages.
+# Included by packaging/CMakeLists.txt after what every package says, before
+# it includes CPack.
 
 # Text for the installer script: NSIS expands "$" and ends strings at quotes.
 function(zentaphyl_nsis_escape out value)
@@ -11,17 +13,14 @@ function(zentaphyl_nsis_escape out value)
 endfunction()
 
 set(CPACK_GENERATOR "NSIS;ZIP")
+# Windows names programs and their files as the product is spelled.
 set(CPACK_PACKAGE_NAME ${ZENTAPHYL_PRODUCT_NAME})
-set(CPACK_PACKAGE_VENDOR ${ZENTAPHYL_ORGANIZATION})
-set(CPACK_PACKAGE_VERSION ${ZENTAPHYL_VERSION_TEXT})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${ZENTAPHYL_SUMMARY})
 set(CPACK_SYSTEM_NAME win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${ZENTAPHYL_PRODUCT_NAME})
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${ZENTAPHYL_PRODUCT_NAME})
 # The release executable is stripped as it is linked; stripping it again here
 # would only change its bytes.
-# Packages land in the build tree, never in the sources.
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+set(CPACK_STRIP_FILES OFF)
 
 zentaphyl_nsis_escape(CPACK_NSIS_PACKAGE_NAME "${ZENTAPHYL_PRODUCT_NAME}")
 zentaphyl_nsis_escape(CPACK_NSIS_DISPLAY_NAME "${ZENTAPHYL_PRODUCT_NAME}")
@@ -37,4 +36,3 @@ set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 
 # CPack looks for NSIS.template.in here first: ours is a 64-bit installer.
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
-include(CPack)

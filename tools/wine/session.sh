@@ -21,12 +21,13 @@ running() {
     [ "${stat%% *}" != Z ]
 }
 
-# Ends a process recorded in a pid file, if it still runs.
+# Ends a process recorded in a pid file, if it still runs and is still the
+# program recorded (an old file may name a number the system has reused).
 stop_recorded() {
-    local file=$session/$1.pid pid
+    local file=$session/$1.pid program=$2 pid
     [ -s "$file" ] || return 0
     pid=$(cat "$file")
-    if kill "$pid" 2>/dev/null; then
+    if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$program" ] && kill "$pid" 2>/dev/null; then
         for _ in $(seq 50); do running "$pid" || break; sleep 0.05; done
         running "$pid" && kill -9 "$pid" 2>/dev/null
     fi
@@ -38,8 +39,8 @@ stop_session() {
         "$ZENTAPHYL_WINESERVER" -k 2>/dev/null || true
         "$ZENTAPHYL_WINESERVER" -w 2>/dev/null || true
     fi
-    stop_recorded openbox
-    stop_recorded xvfb
+    stop_recorded openbox openbox
+    stop_recorded xvfb Xvfb
     rm -f "$session/wineserver.pid"
     rm -f "$session/display"
     unset DISPLAY
