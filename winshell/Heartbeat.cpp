@@ -17,7 +17,14 @@ constexpr auto earlyTolerance = std::chrono::microseconds(500);
 using TimePeriodFn = UINT(WINAPI*)(UINT);
 
 TimePeriodFn timePeriodFunction(const char* name) {
-    HMODULE winmm = LoadLibraryW(L"winmm.dll");
+    // From the system folder only, never a copy beside the program.
+    wchar_t path[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    if (length == 0 || length + 11 >= MAX_PATH) {
+        return nullptr;
+    }
+    lstrcpyW(path + length, L"\\winmm.dll");
+    HMODULE winmm = LoadLibraryW(path);
     if (winmm == nullptr) {
         return nullptr;
     }
