@@ -1,5 +1,6 @@
 // The cost of drawing the panel into an offscreen image: a whole frame, and
-// the boxes that one tick of each timer changes.
+// the boxes that one tick of each timer changes, on screens of 1, 1.5, 2 and
+// 3 device pixels per logical pixel (the argument, in hundredths).
 
 #include "PanelPainter.h"
 #include "QtGeometry.h"
@@ -45,9 +46,11 @@ Panel runningPanel() {
     return p;
 }
 
-// An image like the window's backing store.
-QImage target() {
-    QImage image(clientArea, QImage::Format_RGB32);
+// An image like the window's backing store, at the benchmark's scale.
+QImage target(const benchmark::State& state) {
+    const qreal scale = static_cast<qreal>(state.range(0)) / 100;
+    QImage image((QSizeF(clientArea) * scale).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::black);
     return image;
 }
@@ -55,21 +58,21 @@ QImage target() {
 void BM_FullFrame(benchmark::State& state) {
     const PanelPainter painter;
     const Panel p = runningPanel();
-    QImage image = target();
+    QImage image = target(state);
     const QRegion all(QRect(QPoint(0, 0), clientArea));
     for (auto _ : state) {
         QPainter qp(&image);
         painter.paint(qp, p, all);
     }
 }
-BENCHMARK(BM_FullFrame);
+BENCHMARK(BM_FullFrame)->Arg(100)->Arg(150)->Arg(200)->Arg(300);
 
 // One turn of the timers that tick together: the changed boxes of each tick
 // of the cycle, painted in turn, as the window repaints them.
 void BM_ChangedBoxes(benchmark::State& state, std::vector<Event> turn) {
     const PanelPainter painter;
     Panel p = runningPanel();
-    QImage image = target();
+    QImage image = target(state);
     // Four turns cycle both rows back to where they started.
     std::vector<QRegion> regions;
     std::vector<Panel> panels;
@@ -88,11 +91,21 @@ void BM_ChangedBoxes(benchmark::State& state, std::vector<Event> turn) {
         i = (i + 1) % regions.size();
     }
 }
-BENCHMARK_CAPTURE(BM_ChangedBoxes, BlinkerTick, std::vector{Event::FastTimerTick});
-BENCHMARK_CAPTURE(BM_ChangedBoxes, MiddleRowTick, std::vector{Event::Timer1Tick});
-BENCHMARK_CAPTURE(BM_ChangedBoxes, BottomRowTick, std::vector{Event::Timer2Tick});
+BENCHMARK_CAPTURE(BM_ChangedBoxes, BlinkerTick, std::vector{Event::FastTimerTick})
+    ->Arg(100)
+    ->Arg(200);
+BENCHMARK_CAPTURE(BM_ChangedBoxes, MiddleRowTick, std::vector{Event::Timer1Tick})
+    ->Arg(100)
+    ->Arg(200);
+BENCHMARK_CAPTURE(BM_ChangedBoxes, BottomRowTick, std::vector{Event::Timer2Tick})
+    ->Arg(100)
+    ->Arg(200);
 BENCHMARK_CAPTURE(BM_ChangedBoxes, TurnOfAllTimers,
-                  std::vector{Event::FastTimerTick, Event::Timer1Tick, Event::Timer2Tick});
+                  std::vector{Event::FastTimerTick, Event::Timer1Tick, Event::Timer2Tick})
+    ->Arg(100)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(300);
 
 } // namespace
 

@@ -4,11 +4,19 @@
 # reference window and prints a table of both with their ratio.
 #
 #   bench/run-benchmarks.sh [--skip-build] [--no-micro] [--runs N] [--seconds S]
+#                           [--scale F] [--build DIR] [--instructions]
 #
 #   --skip-build  use what is in build/default as it is
 #   --no-micro    skip the Google Benchmarks, measure the whole program only
 #   --runs N      start-up timing runs of each program (default 30)
 #   --seconds S   length of the idle and of the running measurement (default 10)
+#   --scale F     run both programs on a screen of F device pixels per
+#                 logical pixel (QT_SCALE_FACTOR, default 1)
+#   --build DIR   measure the programs built in DIR (default build/default),
+#                 for example a copy of an earlier build, to compare with it
+#   --instructions  also count the instructions each program runs until its
+#                 first paint, under valgrind (the median of 3 runs): a
+#                 figure that the machine's load does not blur
 #
 # What is measured, for the program and the reference alike:
 #   start-up   wall-clock time from just before launch until the window has
@@ -25,17 +33,23 @@
 #              two periods, counted by the paint probe build, with the area
 #              they covered, the largest single one and how many covered the
 #              whole window.
+#   plugins    the Qt image-format plugins and image libraries the shipped
+#              binary opens until its window is shown (strace, if installed):
+#              the pictures are compiled in as ready pixels, so none.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/default
 
-skip_build=0 micro=1 runs=30 seconds=10 inside=0
+skip_build=0 micro=1 runs=30 seconds=10 inside=0 scale=1 instructions=0
 while [ $# -gt 0 ]; do
     case $1 in
     --skip-build) skip_build=1 ;;
     --no-micro) micro=0 ;;
     --runs) runs=$2; shift ;;
     --seconds) seconds=$2; shift ;;
+    --scale) scale=$2; shift ;;
+    --build) build=$(cd "$2" && pwd); shift ;;
+    --instructions) instructions=1 ;;
     --inside-xvfb) inside=1 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
     esac
@@ -64,20 +78,22 @@ if [ "$inside" -eq 0 ]; then
             fi
         done
     fi
-    echo "== whole program under Xvfb (${seconds} s idle, ${seconds} s running, ${runs} start-ups) =="
+    echo "== whole program under Xvfb (${seconds} s idle, ${seconds} s running, ${runs} start-ups, scale ${scale}, ${build#"$root"/}) =="
     # -noreset: a desktop's display server always has other clients (its
     # window manager, at least) and never resets between program launches.
     # A bare Xvfb resets each time its last client leaves, and the next
     # program to connect waits for that, some tens of milliseconds that no
     # user sees; it would also fall on whichever program opened a second
     # connection of its own.
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
-        bash "$0" --inside-xvfb --runs "$runs" --seconds "$seconds"
+    inner=(--inside-xvfb --runs "$runs" --seconds "$seconds" --scale "$scale" --build "$build")
+    [ "$instructions" -eq 1 ] && inner+=(--instructions)
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "$0" "${inner[@]}"
 fi
 
 # ---- inside Xvfb ----------------------------------------------------------
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
+export QT_SCALE_FACTOR=$scale
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -109,7 +125,9 @@ window_of() {
 }
 
 click_start() {
-    xdotool mousemove --window "$1" "$command1_x" "$command1_y" click 1
+    # The display counts device pixels.
+    xdotool mousemove --window "$1" "$(awk -v v="$command1_x" -v f="$scale" 'BEGIN {print int(v * f)}')" \
+        "$(awk -v v="$command1_y" -v f="$scale" 'BEGIN {print int(v * f)}')" click 1
     xdotool mousemove 1200 1000
 }
 
@@ -128,6 +146,27 @@ startup_us() {
     ZPROBE_EXIT_AFTER_PAINT=1 "$1" >/dev/null 2>"$tmp/startup.err" </dev/null
     t1=$(awk '/^zprobe first-paint/ {print $3}' "$tmp/startup.err")
     echo $((t1 - t0))
+}
+
+# The image-format plugins and image decoding libraries a probe build opens
+# until its first paint, one a line (nothing if strace is missing).
+image_plugins_opened() {
+    command -v strace >/dev/null || { echo "(strace missing)"; return; }
+    ZPROBE_EXIT_AFTER_PAINT=1 strace -f -qq -e trace=openat -o "$tmp/strace.txt" \
+        "$1" >/dev/null 2>&1 </dev/null || true
+    grep -v ENOENT "$tmp/strace.txt" | grep -oE '"[^"]*(imageformats/[^"]*|libjpeg[^"]*|libgif[^"]*)"' |
+        tr -d '"' | sort -u || true
+}
+
+# Instructions a probe build runs until its first paint (valgrind), the
+# median of three runs; "-" without valgrind.
+startup_instructions() {
+    command -v valgrind >/dev/null || { echo -; return; }
+    local i
+    for i in 1 2 3; do
+        ZPROBE_EXIT_AFTER_PAINT=1 valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+            "$1" </dev/null 2>&1 >/dev/null | awk '/Collected :/ {print $NF}'
+    done | median
 }
 
 median() {
@@ -202,6 +241,13 @@ for ((i = 0; i < runs; ++i)); do
     [ "$have_app" -eq 1 ] && startup_us "$app_probe" >>"$tmp/app.startup"
 done
 fig[ref.startup]=$(median <"$tmp/ref.startup")
+[ "$have_app" -eq 1 ] && image_plugins_opened "$app_probe" >"$tmp/app.plugins"
+image_plugins_opened "$ref_probe" >"$tmp/ref.plugins"
+if [ "$instructions" -eq 1 ]; then
+    fig[ref.instructions]=$(startup_instructions "$ref_probe")
+    fig[app.instructions]=-
+    [ "$have_app" -eq 1 ] && fig[app.instructions]=$(startup_instructions "$app_probe")
+fi
 
 measure ref "$ref_exe" "$ref_probe" "$ref_title"
 if [ "$have_app" -eq 1 ]; then
@@ -229,10 +275,20 @@ a_rss=$(v rss) r_rss=${fig[ref.rss]}
 echo
 printf '%-34s %12s %12s %7s  %-26s %s\n' "figure" "program" "reference" "ratio" "target" ""
 row "start-up to first paint (ms)" "$([ "$a_start" = - ] && echo - || ms $((a_start * 1000)))" \
-    "$(ms $((r_start * 1000)))" "<= 1.10 x reference" \
-    "$(verdict "$a_start" "$a_start <= 1.10 * $r_start")"
-row "peak resident memory (KiB)" "$a_rss" "$r_rss" "<= reference + 3072 KiB" \
-    "$(verdict "$a_rss" "$a_rss <= $r_rss + 3072")"
+    "$(ms $((r_start * 1000)))" "<= 1.02 x reference" \
+    "$(verdict "$a_start" "$a_start <= 1.02 * $r_start")"
+if [ "$instructions" -eq 1 ]; then
+    row "start-up instructions (valgrind)" "${fig[app.instructions]}" "${fig[ref.instructions]}" "" ""
+fi
+row "peak resident memory (KiB)" "$a_rss" "$r_rss" "<= reference + 1024 KiB" \
+    "$(verdict "$a_rss" "$a_rss <= $r_rss + 1024")"
+if [ "$have_app" -eq 1 ]; then
+    a_plugins=$(grep -c . "$tmp/app.plugins" || true)
+else
+    a_plugins=-
+fi
+row "image plugins/decoders opened" "$a_plugins" "$(grep -c . "$tmp/ref.plugins" || true)" "0" \
+    "$(verdict "$a_plugins" "$a_plugins == 0")"
 for period in idle run; do
     label=$([ $period = idle ] && echo "idle" || echo "running")
     a_ns=$(v ${period}_ns) a_ticks=$(v ${period}_ticks) a_n=$(v ${period}_n)
@@ -260,3 +316,4 @@ done
 echo
 echo "start-up samples (us), program:   $(tr '\n' ' ' <"$tmp/app.startup")"
 echo "start-up samples (us), reference: $(tr '\n' ' ' <"$tmp/ref.startup")"
+echo "opened while starting, program:   $(tr '\n' ' ' <"$tmp/app.plugins" 2>/dev/null)"

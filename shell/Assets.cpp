@@ -1,17 +1,47 @@
 #include "Assets.h"
 
+#include "BakedPicture.h"
+
+#include <QPixmap>
+
+#include <stdexcept>
+
 namespace assets {
+
+namespace {
+
+QImage wrap(const BakedPicture& picture) {
+    // Read-only: the pixels stay where the program was loaded.
+    return {reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
+            picture.width * 4,
+            picture.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied};
+}
+
+} // namespace
+
+QImage instrumentPicture(int scale) {
+    switch (scale) {
+    case 1:
+        return wrap(baked::instrument1x);
+    case 2:
+        return wrap(baked::instrument2x);
+    case 3:
+        return wrap(baked::instrument3x);
+    default:
+        throw std::invalid_argument("the photograph is compiled in at 1x, 2x and 3x only");
+    }
+}
 
 QIcon instrumentIcon() {
     QIcon icon;
     // The sizes that title bars, task bars and window lists draw a window's
-    // own icon at. Larger renderings (launchers, switchers) take the
-    // program's icon from the desktop's icon theme, where the installed
-    // desktop entry points them; decoding and sending those sizes with the
-    // window would only slow its opening.
-    for (int size : {16, 32, 48, 64}) {
-        icon.addFile(QStringLiteral(":/assets/icons/zentaphylfront-%1.png").arg(size),
-                     QSize(size, size));
+    // own icon at, on screens of normal and of twice the density. Larger
+    // renderings (launchers, switchers) take the program's icon from the
+    // desktop's icon theme, where the installed desktop entry points them;
+    // sending those sizes with the window would only slow its opening.
+    for (const BakedPicture* size :
+         {&baked::icon16, &baked::icon32, &baked::icon48, &baked::icon64}) {
+        icon.addPixmap(QPixmap::fromImage(wrap(*size)));
     }
     return icon;
 }

@@ -1,14 +1,56 @@
 #include "PanelPainter.h"
 
 #include "Assets.h"
+#include "DeviceBox.h"
 #include "QtGeometry.h"
+#include "ReducePicture.h"
 #include "panel/Layout.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 
-PanelPainter::PanelPainter()
-    : picture_(assets::instrumentPicture), labelPalette_(QGuiApplication::palette()) {}
+#include <algorithm>
+#include <cmath>
+
+using namespace panel::names;
+
+namespace {
+
+// The rectangle shapes' boxes: the outlines the photograph keeps sharp when
+// it is reduced, so that what a mask covers stays under it.
+std::vector<QRect> rectangleShapeBoxes() {
+    std::vector<QRect> boxes;
+    for (std::size_t row = 0; row < panel::elementCount; ++row) {
+        const panel::Element& e = panel::entry(panel::ElementId{row});
+        if (e.kind == panel::Kind::Shape && e.form == panel::Form::Rectangle) {
+            boxes.push_back(PanelPainter::box(panel::ElementId{row}));
+        }
+    }
+    return boxes;
+}
+
+} // namespace
+
+PanelPainter::PanelPainter() : labelPalette_(QGuiApplication::palette()) {
+    for (const int scale : assets::pictureScales) {
+        pictures_.push_back({static_cast<qreal>(scale), assets::instrumentPicture(scale)});
+    }
+}
+
+const QImage& PanelPainter::picture(qreal scale) const {
+    for (const ScaledPicture& p : pictures_) {
+        if (p.scale == scale) {
+            return p.image;
+        }
+    }
+    // Between the compiled-in scales (1.25, 1.5, 2.5 and the like): the next
+    // larger one, reduced, or above them all the largest, enlarged.
+    const int largest = assets::pictureScales.back();
+    const int from = std::min(largest, static_cast<int>(std::ceil(scale)));
+    pictures_.push_back({scale, reducePicture(assets::instrumentPicture(from), from, box(Image3),
+                                              scale, rectangleShapeBoxes())});
+    return pictures_.back().image;
+}
 
 QRect PanelPainter::box(panel::ElementId id) {
     return toQRect(panel::pixelBox(id));
@@ -33,25 +75,26 @@ QColor PanelPainter::colour(panel::Colour colour, const QPalette& palette) {
 
 void PanelPainter::paint(QPainter& painter, const panel::Panel& panel, const QRegion& dirty) const {
     // One rectangle of the region at a time: a rectangular clip is far
-    // cheaper to draw through than a clip of many rectangles.
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // cheaper to draw through than a clip of many rectangles. Everything but
+    // the labels' text is drawn in device pixels, and the clip is the
+    // rectangle's device box: the device pixels the window system repaints
+    // for it, also where its edges fall between device pixels.
+    const qreal scale = painter.device()->devicePixelRatio();
     const bool callerClips = painter.hasClipping();
-    const QRegion callersClip = callerClips ? painter.clipRegion() : QRegion();
     for (const QRect& area : dirty) {
-        if (!callerClips) {
-            painter.setClipRect(area);
-        } else {
-            painter.setClipRegion(callersClip & area);
-        }
-        paintArea(painter, panel, area);
+        painter.save();
+        const QTransform logical = painter.worldTransform();
+        painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale), true);
+        painter.setClipRect(deviceBox(area, scale),
+                            callerClips ? Qt::IntersectClip : Qt::ReplaceClip);
+        paintArea(painter, panel, area, scale, logical);
+        painter.restore();
     }
-    painter.restore();
 }
 
-void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel,
-                             const QRect& area) const {
-    painter.fillRect(area, Qt::black);
+void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area,
+                             qreal scale, const QTransform& logical) const {
+    painter.fillRect(deviceBox(area, scale), Qt::black);
 
     // From the last row of the table to the first: each element over those
     // below it. Only what meets the area is drawn.
@@ -59,22 +102,24 @@ void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel,
         const panel::ElementId id{row};
         const panel::Element& e = panel::entry(id);
         switch (e.kind) {
-        case panel::Kind::Picture: {
-            // At its natural size, neither stretched nor framed.
-            const QRect place(box(id).topLeft(), picture_.deviceIndependentSize().toSize());
-            if (area.intersects(place)) {
-                painter.drawPixmap(place.topLeft(), picture_);
+        case panel::Kind::Picture:
+            // At its natural size, neither stretched nor framed: the
+            // picture's own pixels at the device box of its box.
+            if (area.intersects(box(id))) {
+                painter.drawImage(deviceBox(box(id), scale).topLeft(), picture(scale));
             }
             break;
-        }
         case panel::Kind::Label:
             if (area.intersects(box(id))) {
+                const QTransform device = painter.worldTransform();
+                painter.setWorldTransform(logical);
                 paintLabel(painter, e, box(id));
+                painter.setWorldTransform(device);
             }
             break;
         case panel::Kind::Shape:
             if (panel.isVisible(id) && area.intersects(box(id))) {
-                paintShape(painter, id, panel.fill(id));
+                paintShape(painter, id, panel.fill(id), scale);
             }
             break;
         case panel::Kind::Timer:
@@ -98,33 +143,35 @@ void PanelPainter::paintLabel(QPainter& painter, const panel::Element& label,
     painter.restore();
 }
 
-void PanelPainter::paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill) const {
+void PanelPainter::paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill,
+                              qreal scale) const {
+    const QRect at = deviceBox(box(shape), scale);
     if (panel::entry(shape).form == panel::Form::Circle) {
-        painter.drawImage(box(shape).topLeft(),
-                          sprite(shape, fill, painter.device()->devicePixelRatio()));
+        painter.drawImage(at.topLeft(), sprite(shape, fill, scale));
     } else {
-        painter.fillRect(box(shape), colour(fill, QGuiApplication::palette()));
+        painter.fillRect(at, colour(fill, QGuiApplication::palette()));
     }
 }
 
-const QImage& PanelPainter::sprite(panel::ElementId circle, panel::Colour fill,
-                                   qreal devicePixelRatio) const {
+const QImage& PanelPainter::sprite(panel::ElementId circle, panel::Colour fill, qreal scale) const {
     for (const Sprite& s : sprites_) {
-        if (s.row == circle.row && s.fill == fill && s.devicePixelRatio == devicePixelRatio) {
+        if (s.row == circle.row && s.fill == fill && s.scale == scale) {
             return s.image;
         }
     }
     // No shape has an outline; circles are smoothed so that they look round.
-    const QRect b = box(circle);
-    QImage image(b.size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(devicePixelRatio);
+    // Drawn in device pixels over the device box of the circle's box.
+    const QRect at = deviceBox(box(circle), scale);
+    QImage image(at.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(colour(fill, QGuiApplication::palette()));
-    p.drawEllipse(figure(circle).translated(-b.topLeft()));
+    const QRectF f = figure(circle);
+    p.drawEllipse(QRectF(f.left() * scale, f.top() * scale, f.width() * scale, f.height() * scale)
+                      .translated(-at.topLeft()));
     p.end();
-    sprites_.push_back({circle.row, fill, devicePixelRatio, std::move(image)});
+    sprites_.push_back({circle.row, fill, scale, std::move(image)});
     return sprites_.back().image;
 }

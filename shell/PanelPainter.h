@@ -7,9 +7,9 @@
 #include <QColor>
 #include <QImage>
 #include <QPalette>
-#include <QPixmap>
 #include <QRect>
 #include <QRegion>
+#include <QTransform>
 
 #include <vector>
 
@@ -19,9 +19,14 @@ class QPainter;
 // elements from the bottom of the element table to its top (the photograph,
 // the labels, the visible shapes). The buttons are widgets of their own and
 // lie over all of it. Only what meets the dirty region is drawn.
+//
+// On a screen of more than one device pixel per logical pixel everything is
+// drawn in device pixels: the photograph of the screen's scale, pixel for
+// pixel, and each shape over the device box of its box (DeviceBox.h), so
+// that a mask covers its part of the photograph exactly at any scale.
 class PanelPainter {
   public:
-    // Takes the photograph from the program's compiled-in pictures.
+    // Takes the photographs from the program's compiled-in pictures.
     PanelPainter();
 
     // The colours of the labels' captions and backgrounds.
@@ -31,7 +36,12 @@ class PanelPainter {
     // labels use the painter's font.
     void paint(QPainter& painter, const panel::Panel& panel, const QRegion& dirty) const;
 
-    const QPixmap& picture() const { return picture_; }
+    // The photograph as drawn on a screen of `scale` device pixels per
+    // logical pixel, one pixel per device pixel: the compiled-in variant of
+    // that scale, or for a scale between them the next larger one reduced
+    // (made once per scale, on first use). Drawn at the device box of
+    // Image3's box.
+    const QImage& picture(qreal scale) const;
 
     // An element's box in logical pixels.
     static QRect box(panel::ElementId id);
@@ -47,17 +57,27 @@ class PanelPainter {
     struct Sprite {
         std::size_t row = 0;
         panel::Colour fill;
-        qreal devicePixelRatio = 1;
+        qreal scale = 1;
+        QImage image;
+    };
+    struct ScaledPicture {
+        qreal scale = 1;
         QImage image;
     };
 
-    void paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area) const;
+    // Draws in device pixels; `logical` is the painter's transform for
+    // logical pixels, for the labels' text.
+    void paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area, qreal scale,
+                   const QTransform& logical) const;
     void paintLabel(QPainter& painter, const panel::Element& label, const QRect& box) const;
-    void paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill) const;
-    const QImage& sprite(panel::ElementId circle, panel::Colour fill, qreal devicePixelRatio) const;
+    // In device pixels, as paintArea.
+    void paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill,
+                    qreal scale) const;
+    const QImage& sprite(panel::ElementId circle, panel::Colour fill, qreal scale) const;
 
-    QPixmap picture_;
     QPalette labelPalette_;
-    // Made on first use, one per circle, colour and pixel density.
+    // The compiled-in variants, then the reduced ones as they are made.
+    mutable std::vector<ScaledPicture> pictures_;
+    // Made on first use, one per circle, colour and scale.
     mutable std::vector<Sprite> sprites_;
 };

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Runs the real program on a virtual X display and takes pictures of its
-# window, idle and running: docs/screenshots/idle.png and running.png.
-# Usage: tools/screenshot.sh [path/to/ZentaphylFront]   (builds it if missing)
+# window, idle and running: docs/screenshots/idle.png and running.png, or on
+# a screen of another scale idle@<F>x.png and running@<F>x.png.
+# Usage: tools/screenshot.sh [--scale F] [path/to/ZentaphylFront]
+#   --scale F  device pixels per logical pixel (QT_SCALE_FACTOR), such as
+#              1.5 or 2; default 1   (builds the program if it is missing)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+scale=1
+if [ "${1:-}" = "--scale" ]; then
+    scale=${2:?--scale needs a factor}
+    shift 2
+fi
 program=${1:-build/default/shell/ZentaphylFront}
 if [ ! -x "$program" ]; then
     cmake --preset default
@@ -12,31 +20,32 @@ fi
 program=$(realpath "$program")
 out=docs/screenshots
 mkdir -p "$out"
+suffix=$([ "$scale" = 1 ] && echo "" || echo "@${scale}x")
 
 if [ -z "${ZENTAPHYL_SCREENSHOT_INNER:-}" ]; then
     unset DISPLAY WAYLAND_DISPLAY
-    exec env ZENTAPHYL_SCREENSHOT_INNER=1 xvfb-run -a -s "-screen 0 640x480x24" \
-        bash "$0" "$program" </dev/null
+    exec env ZENTAPHYL_SCREENSHOT_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+        bash "$0" --scale "$scale" "$program" </dev/null
 fi
 
 # Inside the virtual display from here on.
 export QT_QPA_PLATFORM=xcb
-unset QT_SCALE_FACTOR
+export QT_SCALE_FACTOR=$scale
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Zentaphyl X - FRONT$' | head -n1)
 sleep 0.5
-import -window "$window" "$out/idle.png"
+import -window "$window" "$out/idle$suffix.png"
 
 # Enter clicks Start (the focus is on it); take the picture while it runs.
 xdotool windowfocus --sync "$window"
 xdotool key --window "$window" Return
 sleep 0.75
-import -window "$window" "$out/running.png"
+import -window "$window" "$out/running$suffix.png"
 
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 trap - EXIT
-echo "Wrote $out/idle.png and $out/running.png"
+echo "Wrote $out/idle$suffix.png and $out/running$suffix.png"

@@ -9,7 +9,7 @@ endif()
 
 file(GLOB_RECURSE written RELATIVE "${OUTPUT}" "${OUTPUT}/*")
 list(SORT written)
-set(expected instrument.png ZentaphylFront.ico)
+set(expected instrument.png instrument@2x.png instrument@3x.png ZentaphylFront.ico)
 foreach(size 16 32 48 64 128 256)
   list(APPEND expected icons/zentaphylfront-${size}.png)
 endforeach()

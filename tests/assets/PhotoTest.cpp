@@ -1,5 +1,7 @@
-// The committed photograph shows each of the instrument's features where the
-// element table places the shape that lies over it.
+// The committed photographs, at 1x and at the finer 2x and 3x, show each of
+// the instrument's features where the element table places the shape that
+// lies over it. Boxes are written in picture pixels of the 1x picture and
+// checked over the pixels that cover them at each scale.
 
 #include "BoxStats.h"
 
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -17,14 +21,62 @@ namespace {
 using namespace assets_test;
 using namespace panel::names;
 
-const QImage& photo() {
-    static const QImage image =
-        QImage(assetPath(QStringLiteral("instrument.png"))).convertToFormat(QImage::Format_RGB32);
-    return image;
+constexpr int scales[] = {1, 2, 3};
+
+QString fileName(int scale) {
+    return scale == 1 ? QStringLiteral("instrument.png")
+                      : QStringLiteral("instrument@%1x.png").arg(scale);
 }
 
-TEST(InstrumentPhoto, IsA24BitRgbPngOfThePicturesSize) {
-    QFile file(assetPath(QStringLiteral("instrument.png")));
+const QImage& photoAt(int scale) {
+    static const std::array<QImage, 3> images = [] {
+        std::array<QImage, 3> all;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            all[i] = QImage(assetPath(fileName(scales[i]))).convertToFormat(QImage::Format_RGB32);
+        }
+        return all;
+    }();
+    return images[static_cast<std::size_t>(scale - 1)];
+}
+
+// The scale of the variant under test, for the checks below.
+int scale = 1;
+
+const QImage& photo() {
+    return photoAt(scale);
+}
+
+// The pixels of the variant under test that cover a box of the 1x picture.
+QRect at(const QRect& box) {
+    return {box.left() * scale, box.top() * scale, box.width() * scale, box.height() * scale};
+}
+
+std::array<QRect, 4> at(const std::array<QRect, 4>& boxes) {
+    return {at(boxes[0]), at(boxes[1]), at(boxes[2]), at(boxes[3])};
+}
+
+QPointF at(QPointF p) {
+    return p * scale;
+}
+
+// The 1x picture pixel under a pixel of the variant under test.
+QPoint pictureAt(QPoint p) {
+    return {p.x() / scale, p.y() / scale};
+}
+
+// Runs the checks once for each variant.
+class EveryScale : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override { scale = GetParam(); }
+    void TearDown() override { scale = 1; }
+};
+
+std::string scaleName(const ::testing::TestParamInfo<int>& info) {
+    return "at" + std::to_string(info.param) + "x";
+}
+
+TEST_P(EveryScale, IsA24BitRgbPngOfThePicturesSizeTimesItsScale) {
+    QFile file(assetPath(fileName(scale)));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray head = file.read(33);
     ASSERT_EQ(head.size(), 33);
@@ -34,8 +86,8 @@ TEST(InstrumentPhoto, IsA24BitRgbPngOfThePicturesSize) {
     const int width = (byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19);
     const int height = (byte(20) << 24) | (byte(21) << 16) | (byte(22) << 8) | byte(23);
     const panel::Rect picture = panel::toPixels(panel::entry(Image3).box);
-    EXPECT_EQ(width, picture.width);
-    EXPECT_EQ(height, picture.height);
+    EXPECT_EQ(width, picture.width * scale);
+    EXPECT_EQ(height, picture.height * scale);
     EXPECT_EQ(byte(24), 8) << "bits per channel";
     EXPECT_EQ(byte(25), 2) << "colour type: RGB without alpha";
 }
@@ -53,28 +105,34 @@ std::ostream& operator<<(std::ostream& os, const Feature& f) {
     return os << f.name;
 }
 
-class UnderMask : public ::testing::TestWithParam<Feature> {};
+class UnderMask : public ::testing::TestWithParam<std::tuple<Feature, int>> {};
 
 TEST_P(UnderMask, ShowsItsFeature) {
-    const Feature& f = GetParam();
+    const Feature& f = std::get<0>(GetParam());
+    scale = std::get<1>(GetParam());
     const bool round = panel::entry(f.element).form == panel::Form::Circle;
-    const QRect box = pictureBox(f.element);
+    const QRect box = at(pictureBox(f.element));
     EXPECT_GE(share(photo(), box, f.looks, round), f.minShare)
         << "in the box " << box.x() << "," << box.y();
+    scale = 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(InstrumentPhoto, UnderMask,
-                         ::testing::Values(Feature{"Bar1_LitYellowBar", Bar1, isYellow, 0.5},
-                                           Feature{"Bar2_LitGreenBar", Bar2, isGreen, 0.5},
-                                           Feature{"L1_LitOrangeLamp", L1, isOrange, 0.35},
-                                           Feature{"L2_LitOrangeLamp", L2, isOrange, 0.35},
-                                           Feature{"LED1_GreyPushButton", LED1, isGrey, 0.8},
-                                           Feature{"LED2_GreyPushButton", LED2, isGrey, 0.8},
-                                           Feature{"Block1_DarkWindow", Block1, isDark, 0.4},
-                                           Feature{"Block2_YellowCharacters", Block2, isYellow,
-                                                   0.12},
-                                           Feature{"Block2_DarkGround", Block2, isDark, 0.3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    InstrumentPhoto, UnderMask,
+    ::testing::Combine(::testing::Values(Feature{"Bar1_LitYellowBar", Bar1, isYellow, 0.5},
+                                         Feature{"Bar2_LitGreenBar", Bar2, isGreen, 0.5},
+                                         Feature{"L1_LitOrangeLamp", L1, isOrange, 0.35},
+                                         Feature{"L2_LitOrangeLamp", L2, isOrange, 0.35},
+                                         Feature{"LED1_GreyPushButton", LED1, isGrey, 0.8},
+                                         Feature{"LED2_GreyPushButton", LED2, isGrey, 0.8},
+                                         Feature{"Block1_DarkWindow", Block1, isDark, 0.4},
+                                         Feature{"Block2_YellowCharacters", Block2, isYellow, 0.12},
+                                         Feature{"Block2_DarkGround", Block2, isDark, 0.3}),
+                       ::testing::ValuesIn(scales)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_at" +
+               std::to_string(std::get<1>(info.param)) + "x";
+    });
 
 constexpr const char* sideNames[] = {"left", "right", "top", "bottom"};
 
@@ -91,7 +149,7 @@ QRect barePanel() {
 // Whether a mask always covers the pixel at p while the panel is idle: the
 // displays' masks and the shapes of the middle row. Round masks cover the
 // pixels whose centres lie inside their circles.
-bool covered(QPoint p) {
+bool coveredInPicture(QPoint p) {
     for (const panel::ElementId round : {L1, L2}) {
         const QRect box = pictureBox(round);
         const QPointF c = QRectF(box).center();
@@ -119,13 +177,13 @@ bool covered(QPoint p) {
 constexpr double tintAllowed = 3.0;
 
 bool uncovered(QPoint p) {
-    return !covered(p);
+    return !coveredInPicture(pictureAt(p));
 }
 
 // Around a mask the display does not show: what the mask hides must not spill
 // out of its box, or the idle panel would show lit edges. Not even a faint
 // ring of the display's colour, too dim to pass for lit, may show round it.
-TEST(InstrumentPhoto, LitDisplaysStayInsideTheirMasks) {
+TEST_P(EveryScale, LitDisplaysStayInsideTheirMasks) {
     const QRect lamps = lampsBox();
     const struct {
         const char* name;
@@ -141,40 +199,42 @@ TEST(InstrumentPhoto, LitDisplaysStayInsideTheirMasks) {
         {"Block2", pictureBox(Block2), isYellow, qRgb(255, 205, 50)},
     };
     for (const auto& d : displays) {
-        const auto strips = stripsAround(d.box, 2);
+        const auto strips = at(stripsAround(d.box, 2));
         for (std::size_t side = 0; side < strips.size(); ++side) {
             EXPECT_LE(share(photo(), strips[side], d.looks), 0.05)
                 << d.name << ", " << sideNames[side] << " side";
-            EXPECT_LE(tintTowards(photo(), d.colour, strips[side], uncovered, barePanel()),
+            EXPECT_LE(tintTowards(photo(), d.colour, strips[side], uncovered, at(barePanel())),
                       tintAllowed)
                 << d.name << ", " << sideNames[side] << " side";
         }
     }
-    EXPECT_LE(tintTowards(photo(), qRgb(255, 140, 40), lamps, uncovered, barePanel()), tintAllowed)
+    EXPECT_LE(tintTowards(photo(), qRgb(255, 140, 40), at(lamps), uncovered, at(barePanel())),
+              tintAllowed)
         << "the corners of the lamps' box, which their round masks leave open";
 }
 
 // The middle row's lamps are always covered: no red shows between or round
 // their shapes.
-TEST(InstrumentPhoto, NoRedShowsRoundTheMiddleRow) {
+TEST_P(EveryScale, NoRedShowsRoundTheMiddleRow) {
     for (int i = 1; i <= 8; ++i) {
-        const auto strips = stripsAround(pictureBox(MidLED(i)), 2);
+        const auto strips = at(stripsAround(pictureBox(MidLED(i)), 2));
         for (std::size_t side = 0; side < strips.size(); ++side) {
-            EXPECT_LE(tintTowards(photo(), qRgb(240, 60, 40), strips[side], uncovered, barePanel()),
-                      tintAllowed)
+            EXPECT_LE(
+                tintTowards(photo(), qRgb(240, 60, 40), strips[side], uncovered, at(barePanel())),
+                tintAllowed)
                 << "MidLED(" << i << "), " << sideNames[side] << " side";
         }
     }
 }
 
 // The bar displays fill their masks: lit close to each side of the box.
-TEST(InstrumentPhoto, BarDisplaysReachTheSidesOfTheirMasks) {
+TEST_P(EveryScale, BarDisplaysReachTheSidesOfTheirMasks) {
     const struct {
         panel::ElementId element;
         bool (*looks)(QRgb);
     } bars[] = {{Bar1, isYellow}, {Bar2, isGreen}};
     for (const auto& bar : bars) {
-        const auto edges = edgesOf(pictureBox(bar.element), 2);
+        const auto edges = at(edgesOf(pictureBox(bar.element), 2));
         for (std::size_t side = 0; side < edges.size(); ++side) {
             EXPECT_GE(share(photo(), edges[side], bar.looks), 0.5)
                 << panel::entry(bar.element).name << ", " << sideNames[side] << " side";
@@ -183,7 +243,7 @@ TEST(InstrumentPhoto, BarDisplaysReachTheSidesOfTheirMasks) {
 }
 
 // Round things sit in the middle of their round masks.
-TEST(InstrumentPhoto, LampsAndPushButtonsAreCentredUnderTheirMasks) {
+TEST_P(EveryScale, LampsAndPushButtonsAreCentredUnderTheirMasks) {
     const struct {
         const char* name;
         QRect box;
@@ -195,39 +255,39 @@ TEST(InstrumentPhoto, LampsAndPushButtonsAreCentredUnderTheirMasks) {
         {"L1 and L2", lampsBox(), lampsBox().adjusted(-3, -3, 3, 3), isOrange},
     };
     for (const auto& t : things) {
-        const auto at = centroid(photo(), t.search, t.looks);
-        ASSERT_TRUE(at.has_value()) << t.name;
-        const QPointF centre(t.box.left() + t.box.width() / 2.0,
-                             t.box.top() + t.box.height() / 2.0);
-        EXPECT_NEAR(at->x(), centre.x(), 1.0) << t.name;
-        EXPECT_NEAR(at->y(), centre.y(), 1.0) << t.name;
+        const auto found = centroid(photo(), at(t.search), t.looks);
+        ASSERT_TRUE(found.has_value()) << t.name;
+        const QPointF centre =
+            at(QPointF(t.box.left() + t.box.width() / 2.0, t.box.top() + t.box.height() / 2.0));
+        EXPECT_NEAR(found->x(), centre.x(), 1.0 * scale) << t.name;
+        EXPECT_NEAR(found->y(), centre.y(), 1.0 * scale) << t.name;
     }
     // Each lamp is lit all round its mask's centre.
     for (const panel::ElementId lamp : {L1, L2}) {
         const QRect box = pictureBox(lamp);
         const QRect core(box.left() + 4, box.top() + 4, box.width() - 8, box.height() - 8);
-        EXPECT_GE(share(photo(), core, isOrange, true), 0.9) << panel::entry(lamp).name;
+        EXPECT_GE(share(photo(), at(core), isOrange, true), 0.9) << panel::entry(lamp).name;
     }
 }
 
-TEST(InstrumentPhoto, SmallWindowHasItsLitBarAcrossTheUpperPart) {
+TEST_P(EveryScale, SmallWindowHasItsLitBarAcrossTheUpperPart) {
     const QRect box = pictureBox(Block1);
     const QRect upper(box.left(), box.top(), box.width(), box.height() / 2);
     const QRect lower(box.left(), box.top() + box.height() / 2, box.width(), box.height() / 2);
-    EXPECT_GE(share(photo(), upper, isOrangeOrYellow), 0.3);
-    EXPECT_GE(share(photo(), lower, isDark), 0.8);
+    EXPECT_GE(share(photo(), at(upper), isOrangeOrYellow), 0.3);
+    EXPECT_GE(share(photo(), at(lower), isDark), 0.8);
 }
 
 // Each shape of the middle row covers one lit segment lamp exactly: lit out
 // to the edges of its box, with the darker panel just outside each side.
-TEST(InstrumentPhoto, EachMiddleRowShapeCoversASegmentLamp) {
+TEST_P(EveryScale, EachMiddleRowShapeCoversASegmentLamp) {
     for (int i = 1; i <= 8; ++i) {
         const QRect box = pictureBox(MidLED(i));
-        const double inside = meanLuminance(photo(), box);
+        const double inside = meanLuminance(photo(), at(box));
         SCOPED_TRACE(testing::Message() << "MidLED(" << i << ")");
-        EXPECT_GE(share(photo(), box, isLit), 0.95);
-        const auto strips = stripsAround(box, 1);
-        const auto edges = edgesOf(box, 0);
+        EXPECT_GE(share(photo(), at(box), isLit), 0.95);
+        const auto strips = at(stripsAround(box, 1));
+        const auto edges = at(edgesOf(box, 0));
         for (std::size_t side = 0; side < 4; ++side) {
             EXPECT_LE(meanLuminance(photo(), strips[side]), 0.6 * inside)
                 << "outside the " << sideNames[side] << " side";
@@ -239,7 +299,7 @@ TEST(InstrumentPhoto, EachMiddleRowShapeCoversASegmentLamp) {
 
 // The bottom row lies over the dark strip: a button under each lamp from the
 // second to the seventh place, the strip's empty ends under the outer two.
-TEST(InstrumentPhoto, BottomRowLiesOverTheStripOfButtons) {
+TEST_P(EveryScale, BottomRowLiesOverTheStripOfButtons) {
     std::vector<int> byPlace{1, 2, 3, 4, 5, 6, 7, 8};
     std::sort(byPlace.begin(), byPlace.end(), [](int a, int b) {
         return pictureBox(GndLED(a)).left() < pictureBox(GndLED(b)).left();
@@ -251,28 +311,28 @@ TEST(InstrumentPhoto, BottomRowLiesOverTheStripOfButtons) {
         const QRect circle(box.left(), box.top() + 1, box.width(), box.width());
         const QRect centre(circle.center().x() - 2, circle.center().y() - 2, 5, 5);
         const double corners =
-            (meanLuminance(photo(), QRect(circle.left(), circle.top(), 2, 2)) +
-             meanLuminance(photo(), QRect(circle.right() - 1, circle.top(), 2, 2)) +
-             meanLuminance(photo(), QRect(circle.left(), circle.bottom() - 1, 2, 2)) +
-             meanLuminance(photo(), QRect(circle.right() - 1, circle.bottom() - 1, 2, 2))) /
+            (meanLuminance(photo(), at(QRect(circle.left(), circle.top(), 2, 2))) +
+             meanLuminance(photo(), at(QRect(circle.right() - 1, circle.top(), 2, 2))) +
+             meanLuminance(photo(), at(QRect(circle.left(), circle.bottom() - 1, 2, 2))) +
+             meanLuminance(photo(), at(QRect(circle.right() - 1, circle.bottom() - 1, 2, 2)))) /
             4;
         const bool button = place >= 1 && place <= 6;
         SCOPED_TRACE(testing::Message() << "GndLED(" << index << ") at place " << place + 1);
-        EXPECT_LE(meanLuminance(photo(), box), 75.0) << "the strip is dark";
+        EXPECT_LE(meanLuminance(photo(), at(box)), 75.0) << "the strip is dark";
         if (button) {
-            EXPECT_GE(meanLuminance(photo(), centre), corners + 15) << "a button shows";
+            EXPECT_GE(meanLuminance(photo(), at(centre)), corners + 15) << "a button shows";
         } else {
-            EXPECT_GE(share(photo(), circle, isDark), 0.8) << "the strip's empty end";
-            EXPECT_LE(std::abs(meanLuminance(photo(), centre) - corners), 8.0) << "no button";
+            EXPECT_GE(share(photo(), at(circle), isDark), 0.8) << "the strip's empty end";
+            EXPECT_LE(std::abs(meanLuminance(photo(), at(centre)) - corners), 8.0) << "no button";
         }
     }
 }
 
 // The casing above and below the display panel: dark olive, lit from above,
 // with the fine noise of a camera's sensor.
-TEST(InstrumentPhoto, CasingIsDarkOliveLitFromAboveWithSensorNoise) {
-    const QRect above(60, 4, 120, 4);    // between the casing's top edge and the panel
-    const QRect between(60, 75, 120, 6); // between the panel and the strip
+TEST_P(EveryScale, CasingIsDarkOliveLitFromAboveWithSensorNoise) {
+    const QRect above = at({60, 4, 120, 4});    // between the casing's top edge and the panel
+    const QRect between = at({60, 75, 120, 6}); // between the panel and the strip
     for (const QRect& band : {above, between}) {
         double r = 0, g = 0, b = 0;
         for (int y = band.top(); y <= band.bottom(); ++y) {
@@ -303,5 +363,87 @@ TEST(InstrumentPhoto, CasingIsDarkOliveLitFromAboveWithSensorNoise) {
     EXPECT_GE(step / count, 1.0) << "noise between neighbours";
     EXPECT_LE(step / count, 10.0) << "fine, not coarse";
 }
+
+INSTANTIATE_TEST_SUITE_P(InstrumentPhoto, EveryScale, ::testing::ValuesIn(scales), scaleName);
+
+// Mean difference of neighbouring pixels across a box, in 8-bit levels per
+// 1x picture pixel: how sharp the edges there are.
+double edgeContrast(const QImage& image, const QRect& box, int pixelsPerPicturePixel) {
+    double sum = 0;
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x < box.right(); ++x) {
+            sum += std::abs(luminance(image.pixel(x + 1, y)) - luminance(image.pixel(x, y)));
+            ++n;
+        }
+    }
+    return sum / n * pixelsPerPicturePixel;
+}
+
+// The mean of each scale x scale block: the variant as a 1x picture.
+QImage reducedTo1x(const QImage& image, int by) {
+    QImage out(image.width() / by, image.height() / by, QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int j = 0; j < by; ++j) {
+                for (int i = 0; i < by; ++i) {
+                    const QRgb c = image.pixel(x * by + i, y * by + j);
+                    r += qRed(c);
+                    g += qGreen(c);
+                    b += qBlue(c);
+                }
+            }
+            const int n = by * by;
+            out.setPixel(x, y, qRgb((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n));
+        }
+    }
+    return out;
+}
+
+class FinerVariant : public ::testing::TestWithParam<int> {};
+
+// Reduced to 1x, a finer variant is the 1x picture but for the noise of the
+// sensor and the sharper lens: the same things in the same places.
+TEST_P(FinerVariant, ReducedTo1xIsThe1xPicture) {
+    const int s = GetParam();
+    const QImage reduced = reducedTo1x(photoAt(s), s);
+    const QImage& one = photoAt(1);
+    ASSERT_EQ(reduced.size(), one.size());
+    double sum = 0;
+    int far = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const double d = std::abs(luminance(reduced.pixel(x, y)) - luminance(one.pixel(x, y)));
+            sum += d;
+            far += d > 40 ? 1 : 0;
+        }
+    }
+    EXPECT_LE(sum / (one.width() * one.height()), 6.0) << "mean difference in levels";
+    EXPECT_LE(far, one.width() * one.height() / 200) << "pixels far from the 1x picture";
+}
+
+// Not an enlargement: across the readout's segments and the casing's rim its
+// edges are sharper than those of the 1x picture smoothly enlarged to its size.
+TEST_P(FinerVariant, SharperThanThe1xPictureEnlarged) {
+    const int s = GetParam();
+    const QImage& fine = photoAt(s);
+    const QImage enlarged =
+        photoAt(1).scaled(fine.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const struct {
+        const char* name;
+        QRect box;
+    } places[] = {
+        {"the readout", pictureBox(Block2)},
+        {"the green bar", pictureBox(Bar2)},
+        {"the casing's left rim", QRect(0, 40, 12, 20)},
+    };
+    for (const auto& place : places) {
+        const QRect box(place.box.topLeft() * s, place.box.size() * s);
+        EXPECT_GE(edgeContrast(fine, box, s), 1.25 * edgeContrast(enlarged, box, s)) << place.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InstrumentPhoto, FinerVariant, ::testing::Values(2, 3), scaleName);
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cmath>
+#include <vector>
+
 using namespace panel::names;
 using namespace shelltest;
 namespace colours = panel::colours;
@@ -22,6 +25,55 @@ QString checkShapeColour(const QImage& image, panel::ElementId id, panel::Colour
     }
     const QRgb c = centreOf(image, id);
     return c == rgb(colour) ? QString() : QStringLiteral("centre is %1").arg(hex(c));
+}
+
+// The rectangle shapes: the masks and the middle row.
+std::vector<panel::ElementId> rectangleShapes() {
+    std::vector<panel::ElementId> shapes;
+    for (std::size_t row = 0; row < panel::elementCount; ++row) {
+        const panel::Element& e = panel::entry(panel::ElementId{row});
+        if (e.kind == panel::Kind::Shape && e.form == panel::Form::Rectangle) {
+            shapes.push_back(panel::ElementId{row});
+        }
+    }
+    return shapes;
+}
+
+// The device pixels up to two away from a rectangle shape's device box that
+// no shape shown covers: where the photograph shows beside it.
+std::vector<QPoint> besideShape(const QImage& image, const panel::Panel& panel,
+                                panel::ElementId shape) {
+    const QRect box = deviceRect(image, PanelPainter::box(shape));
+    std::vector<QPoint> beside;
+    for (int y = box.top() - 2; y <= box.bottom() + 2; ++y) {
+        for (int x = box.left() - 2; x <= box.right() + 2; ++x) {
+            bool covered = false;
+            for (std::size_t row = 0; row < panel::elementCount; ++row) {
+                const panel::ElementId other{row};
+                covered = covered || (panel::entry(other).kind == panel::Kind::Shape &&
+                                      panel.isVisible(other) &&
+                                      deviceRect(image, PanelPainter::box(other)).contains(x, y));
+            }
+            if (!covered) {
+                beside.push_back({x, y});
+            }
+        }
+    }
+    return beside;
+}
+
+// Mean difference of horizontally neighbouring pixels, in levels per logical
+// pixel: how sharp the edges in a device area are.
+double edgeContrast(const QImage& image, const QRect& area, qreal scale) {
+    double sum = 0;
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x < area.right(); ++x) {
+            sum += std::abs(qGray(image.pixel(x + 1, y)) - qGray(image.pixel(x, y)));
+            ++n;
+        }
+    }
+    return sum / n * scale;
 }
 
 QString name(panel::ElementId id) {
@@ -49,6 +101,32 @@ class FormLookTest : public QObject {
         QCOMPARE(form.windowState(), Qt::WindowNoState);
         QVERIFY(!form.windowIcon().isNull());
         QVERIFY(!form.windowIcon().pixmap(32, 32).isNull());
+    }
+
+    // The icon holds the committed images of the sizes title bars and task
+    // bars draw it at, on screens of normal and of twice the density, each
+    // as it is, not scaled from another size.
+    void windowIconIsCrispAtOneAndTwoTimes() {
+        Form1 form;
+        const QIcon icon = form.windowIcon();
+        const struct {
+            int size;
+            qreal scale;
+        } uses[] = {{16, 1}, {32, 1}, {48, 1}, {64, 1}, {16, 2}, {32, 2}};
+        for (const auto& use : uses) {
+            const int pixels = int(use.size * use.scale);
+            const QImage expected =
+                QImage(
+                    QStringLiteral(ZENTAPHYL_ASSETS_DIR "/icons/zentaphylfront-%1.png").arg(pixels))
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY(!expected.isNull());
+            const QImage drawn = icon.pixmap(QSize(use.size, use.size), use.scale)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(drawn.size(), QSize(pixels, pixels));
+            QVERIFY2(drawn == expected,
+                     qPrintable(QStringLiteral("%1 px at %2x").arg(use.size).arg(use.scale)));
+        }
     }
 
     void buttons() {
@@ -92,6 +170,14 @@ class FormLookTest : public QObject {
         for (panel::ElementId id : {LED1, LED2}) {
             const QString fault = firstPixelNotOfPicture(image, PanelPainter::box(id));
             QVERIFY2(fault.isEmpty(), qPrintable(name(id) + ": " + fault));
+        }
+        // Beside every mask and every shape of the middle row the photograph
+        // shows as it is: nothing of what lies under them shows beside them.
+        for (panel::ElementId id : rectangleShapes()) {
+            for (QPoint p : besideShape(image, form.panel(), id)) {
+                const QString fault = firstDevicePixelNotOfPicture(image, QRect(p, QSize(1, 1)));
+                QVERIFY2(fault.isEmpty(), qPrintable(name(id) + ", beside it: " + fault));
+            }
         }
         // Black around the contents: the margins and the gap by the buttons.
         for (QRect margin : {QRect(0, 0, 341, 16), QRect(0, 0, 8, 126), QRect(248, 0, 8, 126),
@@ -160,14 +246,14 @@ class FormLookTest : public QObject {
         const int middle = box.top() + 1 + box.width() / 2;
         QCOMPARE(hex(pixelAt(image, {box.left() + 1, middle})), hex(rgb(colours::yellow)));
         // ...and its edge is blended: some pixel between picture and yellow.
-        const QImage source = picture();
+        const QImage& source = expectedPicture(scaleOf(image));
+        const QPoint origin = pictureOrigin(scaleOf(image));
         bool blended = false;
         const QRect area = deviceRect(image, box);
         for (int y = area.top(); y <= area.bottom() && !blended; ++y) {
             for (int x = area.left(); x <= area.right() && !blended; ++x) {
                 const QRgb c = image.pixel(x, y) | 0xFF000000u;
-                const QRgb under = source.pixel(int(x / image.devicePixelRatio()) - 8,
-                                                int(y / image.devicePixelRatio()) - 16);
+                const QRgb under = source.pixel(x - origin.x(), y - origin.y());
                 blended = c != rgb(colours::yellow) && qRed(c) > qRed(under) + 20 &&
                           qGreen(c) > qGreen(under) + 20;
             }
@@ -175,8 +261,80 @@ class FormLookTest : public QObject {
         QVERIFY(blended);
     }
 
+    // On a screen of 2 or 3 device pixels per logical pixel the photograph is
+    // the one drawn at that resolution, not the 1x picture with each pixel
+    // repeated: most blocks of the device pixels of one picture pixel hold
+    // more than one colour.
+    void photographHasDetailAtEveryDevicePixel() {
+        const qreal scale = qApp->devicePixelRatio();
+        if (scale != 2 && scale != 3) {
+            QSKIP("a block of device pixels per picture pixel needs a whole scale above 1");
+        }
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        form.deliver(panel::Event::Command1Click);
+        const QImage image = grabImage(form);
+        const int n = int(scale);
+        const QRect area = deviceRect(image, PanelPainter::box(Image3));
+        int blocks = 0;
+        int mixed = 0;
+        for (int y = area.top(); y + n - 1 <= area.bottom(); y += n) {
+            for (int x = area.left(); x + n - 1 <= area.right(); x += n) {
+                const QRgb first = image.pixel(x, y);
+                bool differs = false;
+                for (int j = 0; j < n; ++j) {
+                    for (int i = 0; i < n; ++i) {
+                        differs = differs || image.pixel(x + i, y + j) != first;
+                    }
+                }
+                ++blocks;
+                mixed += differs ? 1 : 0;
+            }
+        }
+        QVERIFY2(
+            mixed > blocks * 3 / 4,
+            qPrintable(
+                QStringLiteral("%1 of %2 blocks hold one colour").arg(blocks - mixed).arg(blocks)));
+    }
+
+    // On a screen between the scales the photograph is drawn at, the window
+    // shows the larger one reduced: sharper than the 1x picture enlarged.
+    void photographBetweenScalesIsSharperThanThe1xEnlarged() {
+        const qreal scale = qApp->devicePixelRatio();
+        if (scale <= 1 || scale == std::floor(scale)) {
+            QSKIP("only between the scales the photograph is drawn at");
+        }
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        form.deliver(panel::Event::Command1Click);
+        const QImage image = grabImage(form);
+        const QRect picture = deviceRect(image, PanelPainter::box(Image3));
+        const QImage enlarged = expectedPicture(1).scaled(picture.size(), Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation);
+        // The segments' edges: the bars' gaps and the readout's strokes are a
+        // picture pixel or less across.
+        const struct {
+            const char* name;
+            QRect box;
+            double sharper;
+        } places[] = {{"the yellow bar", PanelPainter::box(Bar1), 1.25},
+                      {"the green bar", PanelPainter::box(Bar2), 1.25},
+                      {"the readout", PanelPainter::box(Block2), 1.05}};
+        for (const auto& place : places) {
+            const QRect inWindow = deviceRect(image, place.box);
+            const double here = edgeContrast(image, inWindow, scale);
+            const double soft =
+                edgeContrast(enlarged, inWindow.translated(-picture.topLeft()), scale);
+            QVERIFY2(here >= place.sharper * soft,
+                     qPrintable(QStringLiteral("%1: %2 against %3 enlarged")
+                                    .arg(QString::fromUtf8(place.name))
+                                    .arg(here)
+                                    .arg(soft)));
+        }
+    }
+
     // Above the picture's natural size nothing of it shows: at a higher
-    // density it is enlarged as a whole, not drawn at its pixel size.
+    // density it is drawn as a whole at that density, not at its pixel size.
     void pictureAtNaturalSize() {
         Form1 form;
         QVERIFY(showAndActivate(form));

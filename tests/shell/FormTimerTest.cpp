@@ -2,6 +2,7 @@
 // after each event.
 #include "ShellTestSupport.h"
 
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QSignalSpy>
@@ -246,12 +247,9 @@ class FormTimerTest : public QObject {
 
     // What is on screen after a run of partial redraws is what a full redraw
     // of the same state shows.
+    // Read from the window's backing store itself, in device pixels: the
+    // offscreen screen's own grabs come back at logical size.
     void partialRedrawsAddUpToTheWholeLook() {
-        if (!qFuzzyCompare(qApp->devicePixelRatio(), 1.0)) {
-            // The offscreen screen hands back its grabs at logical size; the
-            // painter's own suite checks partial redraws at this density.
-            QSKIP("screen grabs are not exact at this density");
-        }
         Form1 form;
         QVERIFY(showAndActivate(form));
         flushPaints(form);
@@ -263,12 +261,12 @@ class FormTimerTest : public QObject {
         form.deliver(panel::Event::Command1Click);
         form.beat();
         flushPaints(form);
-        QScreen* screen = form.screen();
-        const QImage onScreen = screen->grabWindow(form.winId(), 0, 0, form.width(), form.height())
-                                    .toImage()
-                                    .convertToFormat(QImage::Format_RGB32);
+        QPaintDevice* store = form.backingStore()->paintDevice();
+        QVERIFY(store && store->devType() == QInternal::Image);
+        const QImage onScreen = static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
         const QImage whole = grabImage(form);
         QCOMPARE(onScreen.size(), whole.size());
+        QCOMPARE(onScreen.devicePixelRatio(), whole.devicePixelRatio());
         QVERIFY(onScreen == whole);
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Assets.h"
+#include "DeviceBox.h"
 #include "Form1.h"
 #include "PanelPainter.h"
 #include "QtGeometry.h"
@@ -14,33 +14,65 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 // Helpers shared by the window's test suites. Points and boxes are given in
-// logical pixels; images may hold two device pixels per logical one.
+// logical pixels; images may hold several device pixels per logical one, or
+// a fraction more (1.5), and are checked pixel for pixel at their scale.
 namespace shelltest {
 
 inline QImage grabImage(QWidget& widget) {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-inline QImage picture() {
-    return QImage(assets::instrumentPicture).convertToFormat(QImage::Format_RGB32);
+inline qreal scaleOf(const QImage& image) {
+    return image.devicePixelRatio();
+}
+
+// The photograph as the window must show it at a scale, one pixel per device
+// pixel: the committed picture of that scale at 1x, 2x and 3x, read from its
+// PNG (so that the compiled-in pixels are checked too); between them the
+// painter's reduction of the next larger one, which the painter's suite
+// checks on its own.
+inline const QImage& expectedPicture(qreal scale) {
+    static std::vector<std::pair<qreal, QImage>> made;
+    for (const auto& [s, image] : made) {
+        if (s == scale) {
+            return image;
+        }
+    }
+    QImage image;
+    if (scale == 1 || scale == 2 || scale == 3) {
+        const QString name = scale == 1 ? QStringLiteral("instrument.png")
+                                        : QStringLiteral("instrument@%1x.png").arg(int(scale));
+        image = QImage(QStringLiteral(ZENTAPHYL_ASSETS_DIR "/") + name);
+    } else {
+        static const PanelPainter painter;
+        image = painter.picture(scale);
+    }
+    made.emplace_back(scale, image.convertToFormat(QImage::Format_RGB32));
+    return made.back().second;
+}
+
+// Where the photograph's top-left pixel lies in device pixels.
+inline QPoint pictureOrigin(qreal scale) {
+    return deviceBox(PanelPainter::box(panel::names::Image3), scale).topLeft();
 }
 
 inline QRgb rgb(panel::Colour colour) {
     return qRgb(colour.red(), colour.green(), colour.blue());
 }
 
+// The device pixels of a logical box, as the painter fills them.
 inline QRect deviceRect(const QImage& image, const QRect& logical) {
-    const qreal dpr = image.devicePixelRatio();
-    return {qRound(logical.left() * dpr), qRound(logical.top() * dpr),
-            qRound(logical.width() * dpr), qRound(logical.height() * dpr)};
+    return deviceBox(logical, scaleOf(image));
 }
 
 // The device pixel at the middle of a logical pixel.
 inline QRgb pixelAt(const QImage& image, QPoint logical) {
-    const qreal dpr = image.devicePixelRatio();
-    return image.pixel(int(logical.x() * dpr + dpr / 2), int(logical.y() * dpr + dpr / 2)) |
+    const qreal dpr = scaleOf(image);
+    return image.pixel(int((logical.x() + 0.5) * dpr), int((logical.y() + 0.5) * dpr)) |
            0xFF000000u;
 }
 
@@ -53,66 +85,49 @@ inline QString hex(QRgb c) {
     return QStringLiteral("#%1").arg(c & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
 }
 
-// The first device pixel inside the logical box whose colour is not exactly
-// the expected one, or an empty string when they all are.
-inline QString firstPixelNotOf(const QImage& image, const QRect& box, QRgb expected) {
-    const QRect area = deviceRect(image, box);
+// The first device pixel inside `area` (device pixels) whose colour is not
+// exactly the expected one, or an empty string when they all are.
+template <typename Expected>
+QString firstDevicePixelNot(const QImage& image, const QRect& area, Expected expected) {
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb c = image.pixel(x, y) | 0xFF000000u;
-            if (c != (expected | 0xFF000000u)) {
-                return QStringLiteral("(%1, %2) is %3, not %4")
+            const QRgb e = expected(x, y) | 0xFF000000u;
+            if (c != e) {
+                return QStringLiteral("(%1, %2) at scale %3 is %4, not %5")
                     .arg(x)
                     .arg(y)
-                    .arg(hex(c), hex(expected));
+                    .arg(scaleOf(image))
+                    .arg(hex(c), hex(e));
             }
         }
     }
     return {};
 }
 
-// Whether every device pixel of the logical box shows the photograph at its
-// place. At the normal density the pixels are the picture's own; at a higher
-// density the picture is smoothly enlarged, so each pixel must lie within the
-// range of the picture pixels around its source.
-inline QString firstPixelNotOfPicture(const QImage& image, const QRect& box) {
-    static const QImage source = picture();
-    const QPoint origin = PanelPainter::box(panel::names::Image3).topLeft();
-    const qreal dpr = image.devicePixelRatio();
-    const QRect area = deviceRect(image, box);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            const int sx = int(x / dpr) - origin.x();
-            const int sy = int(y / dpr) - origin.y();
-            bool ok = true;
-            if (dpr == 1.0) {
-                ok = (c & 0xFFFFFFu) == (source.pixel(sx, sy) & 0xFFFFFFu);
-            } else {
-                for (int shift : {16, 8, 0}) {
-                    int lo = 255, hi = 0;
-                    for (int dy = -1; dy <= 1; ++dy) {
-                        for (int dx = -1; dx <= 1; ++dx) {
-                            const int px = std::clamp(sx + dx, 0, source.width() - 1);
-                            const int py = std::clamp(sy + dy, 0, source.height() - 1);
-                            const int v = int(source.pixel(px, py) >> shift) & 0xFF;
-                            lo = std::min(lo, v);
-                            hi = std::max(hi, v);
-                        }
-                    }
-                    const int v = int(c >> shift) & 0xFF;
-                    ok = ok && v >= lo - 1 && v <= hi + 1;
-                }
-            }
-            if (!ok) {
-                return QStringLiteral("(%1, %2) is %3, the picture there %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(hex(c), hex(source.pixel(sx, sy)));
-            }
-        }
+// The first device pixel inside the logical box whose colour is not exactly
+// the expected one, or an empty string when they all are.
+inline QString firstPixelNotOf(const QImage& image, const QRect& box, QRgb expected) {
+    return firstDevicePixelNot(image, deviceRect(image, box),
+                               [expected](int, int) { return expected; });
+}
+
+// Whether every device pixel of `area` (device pixels) is exactly the
+// photograph's pixel there, at the image's scale.
+inline QString firstDevicePixelNotOfPicture(const QImage& image, const QRect& area) {
+    const QImage& source = expectedPicture(scaleOf(image));
+    const QPoint origin = pictureOrigin(scaleOf(image));
+    const QRect inside = area & QRect(origin, source.size());
+    if (inside != area) {
+        return QStringLiteral("the area reaches beyond the photograph");
     }
-    return {};
+    return firstDevicePixelNot(
+        image, area, [&](int x, int y) { return source.pixel(x - origin.x(), y - origin.y()); });
+}
+
+// The same over the device pixels of a logical box.
+inline QString firstPixelNotOfPicture(const QImage& image, const QRect& box) {
+    return firstDevicePixelNotOfPicture(image, deviceRect(image, box));
 }
 
 inline QPushButton* button(Form1& form, panel::ElementId id) {

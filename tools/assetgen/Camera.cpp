@@ -38,11 +38,15 @@ float sampleChannel(const Grid<Rgb>& g, float x, float y, float Rgb::*channel) {
 } // namespace
 
 QImage develop(const Grid<Rgb>& lit, const Grid<Rgb>& light, const Grid<Rgb>& steady,
-               const Grid<float>& shown) {
+               const Grid<float>& shown, float scale) {
     const int w = lit.width();
     const int h = lit.height();
-    const Grid<Rgb> nearGlow = gaussianBlur(light, 0.8f);
-    const Grid<Rgb> wideGlow = gaussianBlur(light, 2.5f);
+    // The glow is the scene's own light scattered over a few picture pixels;
+    // the lens's softening and the sensor's noise are a pixel or so of the
+    // camera that takes the picture, so a larger picture shows the scene
+    // sharper and its grain finer.
+    const Grid<Rgb> nearGlow = gaussianBlur(light, 0.8f * scale);
+    const Grid<Rgb> wideGlow = gaussianBlur(light, 2.5f * scale);
     Grid<Rgb> exposed(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

@@ -7,14 +7,32 @@
 #include "PhotoScene.h"
 
 #include <cmath>
+#include <optional>
 
 namespace assetgen {
 
 namespace {
 
-// Samples per picture pixel along each axis.
-constexpr int superSampling = 4;
-constexpr float sampleSize = 1.0f / superSampling;
+// How finely the scene is sampled: `perPixel` samples along each axis per
+// picture pixel, that is per logical pixel of the 1x picture, and
+// `perDevicePixel` of them per pixel of the picture being drawn.
+struct Sampling {
+    int scale = 1;
+    int perPixel = 4;
+    int perDevicePixel = 4;
+
+    float sampleSize() const { return 1.0f / static_cast<float>(perPixel); }
+    int width() const { return photoWidth * perPixel; }
+    int height() const { return photoHeight * perPixel; }
+};
+
+// Four samples per picture pixel at 1x, as the picture always was; at least
+// two per device pixel at the larger scales, which the quarter-pixel soft
+// edges of the scene's shapes keep free of stair steps.
+Sampling samplingFor(int scale) {
+    const int perDevicePixel = scale == 1 ? 4 : 2;
+    return {scale, scale * perDevicePixel, perDevicePixel};
+}
 
 struct Vec3 {
     float x, y, z;
@@ -32,9 +50,9 @@ float dot(Vec3 a, Vec3 b) {
 const Vec3 toLight = normalised({-0.08f, -0.68f, 0.73f});
 const Vec3 halfway = normalised({toLight.x, toLight.y, toLight.z + 1.0f});
 
-Vec2 samplePoint(int i, int j) {
-    return {(static_cast<float>(i) + 0.5f) * sampleSize,
-            (static_cast<float>(j) + 0.5f) * sampleSize};
+Vec2 samplePoint(const Sampling& s, int i, int j) {
+    return {(static_cast<float>(i) + 0.5f) * s.sampleSize(),
+            (static_cast<float>(j) + 0.5f) * s.sampleSize()};
 }
 
 // Stronger towards the top, where the light hangs, and towards the middle.
@@ -64,13 +82,15 @@ float casingSheen(Vec2 p, Vec3 n) {
 
 // How much of the light a higher part of the surface between p and the light
 // holds back: 1 is fully lit.
-float shadow(const Grid<float>& height, int i, int j) {
+// Looks three and a half pixels towards the light, whatever the sampling.
+float shadow(const Sampling& s, const Grid<float>& height, int i, int j) {
     const float slope = toLight.z / -toLight.y; // height gained per pixel towards the light
     const float here = height.at(i, j);
+    const int reach = 14 * s.perPixel / 4;
     float blocked = 0;
-    for (int k = 1; k <= 14; ++k) {
+    for (int k = 1; k <= reach; ++k) {
         const float rise =
-            height.clamped(i, j - k) - here - slope * static_cast<float>(k) * sampleSize;
+            height.clamped(i, j - k) - here - slope * static_cast<float>(k) * s.sampleSize();
         blocked = std::max(blocked, rise);
     }
     return 1 - 0.7f * smoothstep(0.0f, 0.8f, blocked);
@@ -84,22 +104,23 @@ struct Layers {
 
 // Shades the scene at every sample, keeping reflected and emitted light apart
 // so that only the latter blooms.
-Layers shade(const PhotoScene& scene, const PhotoLayout& l) {
-    const int w = photoWidth * superSampling;
-    const int h = photoHeight * superSampling;
+Layers shade(const PhotoScene& scene, const PhotoLayout& l, const Sampling& s) {
+    const int w = s.width();
+    const int h = s.height();
+    const float sampleSize = s.sampleSize();
     Grid<float> height(w, h);
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
-            height.at(i, j) = scene.height(samplePoint(i, j));
+            height.at(i, j) = scene.height(samplePoint(s, i, j));
         }
     }
     // Crevices and the foot of walls see less of the room's light.
-    const Grid<float> surroundings = gaussianBlur(height, 1.6f * superSampling);
+    const Grid<float> surroundings = gaussianBlur(height, 1.6f * static_cast<float>(s.perPixel));
 
     Layers out{Grid<Rgb>(w, h), Grid<Rgb>(w, h), Grid<Rgb>(w, h)};
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
-            const Vec2 p = samplePoint(i, j);
+            const Vec2 p = samplePoint(s, i, j);
             const float dhdx =
                 (height.clamped(i + 1, j) - height.clamped(i - 1, j)) / (2 * sampleSize);
             const float dhdy =
@@ -109,7 +130,7 @@ Layers shade(const PhotoScene& scene, const PhotoLayout& l) {
 
             const float cavity = std::max(0.0f, surroundings.at(i, j) - height.at(i, j));
             const float ambient = 0.3f * (1 - std::min(0.65f, 0.3f * cavity));
-            const float direct = 0.92f * std::max(0.0f, dot(n, toLight)) * shadow(height, i, j);
+            const float direct = 0.92f * std::max(0.0f, dot(n, toLight)) * shadow(s, height, i, j);
             const float fall = lightFalloff(p);
             const float highlight =
                 m.specular * std::pow(std::max(0.0f, dot(n, halfway)), m.shininess) * fall;
@@ -127,15 +148,17 @@ Layers shade(const PhotoScene& scene, const PhotoLayout& l) {
     return out;
 }
 
-Grid<Rgb> downsample(const Grid<Rgb>& in) {
-    Grid<Rgb> out(photoWidth, photoHeight);
-    const float weight = 1.0f / (superSampling * superSampling);
-    for (int y = 0; y < photoHeight; ++y) {
-        for (int x = 0; x < photoWidth; ++x) {
+// One value per device pixel: the mean of its samples.
+Grid<Rgb> downsample(const Grid<Rgb>& in, const Sampling& s) {
+    const int n = s.perDevicePixel;
+    Grid<Rgb> out(photoWidth * s.scale, photoHeight * s.scale);
+    const float weight = 1.0f / static_cast<float>(n * n);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
             Rgb acc;
-            for (int j = 0; j < superSampling; ++j) {
-                for (int i = 0; i < superSampling; ++i) {
-                    acc += in.at(x * superSampling + i, y * superSampling + j);
+            for (int j = 0; j < n; ++j) {
+                for (int i = 0; i < n; ++i) {
+                    acc += in.at(x * n + i, y * n + j);
                 }
             }
             out.at(x, y) = acc * weight;
@@ -145,13 +168,14 @@ Grid<Rgb> downsample(const Grid<Rgb>& in) {
 }
 
 // Where the displays' light may show: inside the boxes of their masks, and
-// for the round lamps only inside their circles. A pixel counts as inside
-// when its centre is.
-Grid<float> displayWindows(const PhotoLayout& l) {
-    Grid<float> shown(photoWidth, photoHeight);
-    for (int y = 0; y < photoHeight; ++y) {
-        for (int x = 0; x < photoWidth; ++x) {
-            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+// for the round lamps only inside their circles. A device pixel counts as
+// inside when its centre is.
+Grid<float> displayWindows(const PhotoLayout& l, int scale) {
+    Grid<float> shown(photoWidth * scale, photoHeight * scale);
+    const auto f = static_cast<float>(scale);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const Vec2 p{(static_cast<float>(x) + 0.5f) / f, (static_cast<float>(y) + 0.5f) / f};
             bool in = false;
             for (const Box& b : {l.bar1, l.bar2, l.block1, l.block2}) {
                 in = in || b.contains(p);
@@ -167,12 +191,24 @@ Grid<float> displayWindows(const PhotoLayout& l) {
 
 } // namespace
 
-QImage renderInstrumentPhoto() {
+std::vector<QImage> renderInstrumentPhotos() {
     const PhotoLayout& layout = photoLayout();
     const PhotoScene scene(layout);
-    const Layers layers = shade(scene, layout);
-    return develop(downsample(layers.lit), downsample(layers.light), downsample(layers.steady),
-                   displayWindows(layout));
+    std::vector<QImage> photos;
+    std::optional<Layers> layers;
+    int shadedPerPixel = 0;
+    for (const int scale : photoScales) {
+        const Sampling s = samplingFor(scale);
+        // 1x and 2x sample the scene alike: shaded once for both.
+        if (!layers || shadedPerPixel != s.perPixel) {
+            layers = shade(scene, layout, s);
+            shadedPerPixel = s.perPixel;
+        }
+        photos.push_back(develop(downsample(layers->lit, s), downsample(layers->light, s),
+                                 downsample(layers->steady, s), displayWindows(layout, scale),
+                                 static_cast<float>(scale)));
+    }
+    return photos;
 }
 
 } // namespace assetgen

@@ -1,6 +1,8 @@
 // Draws the instrument photograph and the program icons into a directory:
 //   zentaphyl_assetgen <output directory>
-// writes instrument.png, ZentaphylFront.ico and icons/zentaphylfront-<N>.png.
+// writes instrument.png (with instrument@2x.png and instrument@3x.png, the
+// same scene at twice and three times the resolution), ZentaphylFront.ico and
+// icons/zentaphylfront-<N>.png.
 
 #include "Icon.h"
 #include "IconFile.h"
@@ -11,6 +13,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -35,7 +38,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    bool ok = save(assetgen::renderInstrumentPhoto(), out.filePath("instrument.png"));
+    bool ok = true;
+    const std::vector<QImage> photos = assetgen::renderInstrumentPhotos();
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        const int scale = assetgen::photoScales[i];
+        const QString name = scale == 1 ? QStringLiteral("instrument.png")
+                                        : QStringLiteral("instrument@%1x.png").arg(scale);
+        ok = ok && save(photos[i], out.filePath(name));
+    }
     for (const int size : assetgen::desktopIconSizes) {
         ok = ok && save(assetgen::renderIcon(size),
                         out.filePath(QStringLiteral("icons/zentaphylfront-%1.png").arg(size)));
