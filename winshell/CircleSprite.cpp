@@ -78,5 +78,5 @@ CircleSprite::~CircleSprite() {
 
 void CircleSprite::draw(HDC target, int left, int top) const {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(target, left, top, width_, height_, dc_, 0, 0, width_, height_, blend);
+    GdiAlphaBlend(target, left, top, width_, height_, dc_, 0, 0, width_, height_, blend);
 }

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 // One circle drawn once, smoothed, on a transparent box of its own: a 32-bit
-// bitmap with premultiplied alpha that AlphaBlend lays over what lies beneath.
+// bitmap with premultiplied alpha that GdiAlphaBlend lays over what lies beneath.
 // GDI draws no smooth circles itself, and GDI+'s smoothing is lost under Wine.
 class CircleSprite {
   public:

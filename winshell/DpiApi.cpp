@@ -2,19 +2,15 @@
 
 namespace {
 
+// From a system DLL the program is linked with, so loaded already.
 template <typename Fn> Fn lookUp(const wchar_t* module, const char* name) {
     HMODULE handle = GetModuleHandleW(module);
-    if (handle == nullptr) {
-        handle = LoadLibraryExW(module, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    }
     if (handle == nullptr) {
         return nullptr;
     }
     // The cast from the generic procedure type is how GetProcAddress is used.
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(handle, name)));
 }
-
-constexpr int effectiveDpi = 0; // MDT_EFFECTIVE_DPI
 
 } // namespace
 
@@ -29,7 +25,7 @@ DpiApi::DpiApi()
           lookUp<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi")),
       systemParametersInfoForDpi_(
           lookUp<SystemParametersInfoForDpiFn>(L"user32.dll", "SystemParametersInfoForDpi")),
-      getDpiForMonitor_(lookUp<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor")) {}
+      getDpiForSystem_(lookUp<GetDpiForSystemFn>(L"user32.dll", "GetDpiForSystem")) {}
 
 UINT DpiApi::systemDpi() const {
     HDC screen = GetDC(nullptr);
@@ -48,14 +44,9 @@ UINT DpiApi::forWindow(HWND window) const {
     return systemDpi();
 }
 
-UINT DpiApi::forPoint(POINT point) const {
-    if (getDpiForMonitor_ != nullptr) {
-        UINT x = 0;
-        UINT y = 0;
-        HMONITOR monitor = MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY);
-        if (SUCCEEDED(getDpiForMonitor_(monitor, effectiveDpi, &x, &y)) && y != 0) {
-            return y;
-        }
+UINT DpiApi::forNewWindow() const {
+    if (getDpiForSystem_ != nullptr) {
+        return getDpiForSystem_();
     }
     return systemDpi();
 }

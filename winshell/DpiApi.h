@@ -12,8 +12,9 @@ class DpiApi {
     // The DPI the window is drawn at: its monitor's under per-monitor
     // awareness.
     UINT forWindow(HWND window) const;
-    // The DPI of the monitor that holds the point, before a window exists.
-    UINT forPoint(POINT point) const;
+    // The DPI to lay a window out for before it exists: the system's, which
+    // is the primary monitor's. Once it exists, forWindow tells its own.
+    UINT forNewWindow() const;
     // The window rectangle around a client rectangle at a DPI.
     RECT windowRectFor(RECT client, DWORD style, DWORD exStyle, UINT dpi) const;
     // The system's message font (the one its message boxes use) at a DPI.
@@ -26,10 +27,10 @@ class DpiApi {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
     using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
     using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
-    using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    using GetDpiForSystemFn = UINT(WINAPI*)();
 
     GetDpiForWindowFn getDpiForWindow_ = nullptr;
     AdjustWindowRectExForDpiFn adjustWindowRectExForDpi_ = nullptr;
     SystemParametersInfoForDpiFn systemParametersInfoForDpi_ = nullptr;
-    GetDpiForMonitorFn getDpiForMonitor_ = nullptr;
+    GetDpiForSystemFn getDpiForSystem_ = nullptr;
 };

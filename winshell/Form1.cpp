@@ -73,10 +73,10 @@ void Form1::registerClass(HINSTANCE instance) {
 Form1::Form1(HINSTANCE instance)
     : heartbeat_(std::chrono::milliseconds(panel::BeatSchedule::beatMs), [this] { beat(); }) {
     registerClass(instance);
-    // Placed for the DPI of the monitor its client area lands on; corrected
-    // below if the window ends up on another.
+    // Laid out for the system's DPI; sized again below for the DPI of the
+    // monitor the window is on.
     const panel::Rect client = panel::clientAreaPixels();
-    const UINT dpi = DpiApi::instance().forPoint({client.left, client.top});
+    const UINT dpi = DpiApi::instance().forNewWindow();
     const RECT frame = DpiApi::instance().windowRectFor(
         toRect(panel::deviceBox(client, scaleOf(dpi))), windowStyle, windowExStyle, dpi);
     const std::wstring caption = widen(identity::windowCaption);
@@ -192,8 +192,8 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_SYSCOMMAND:
-        // Nor does a keyboard shortcut or a double-click on the title bar
-        // maximise it.
+        // The window is never maximised, whatever asks for it (a keyboard
+        // shortcut of the desktop, another program).
         if ((wParam & 0xFFF0) == SC_MAXIMIZE) {
             return 0;
         }
@@ -236,10 +236,15 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_SETTINGCHANGE:
+        // The buttons and labels take a new message font.
+        if (wParam == SPI_SETNONCLIENTMETRICS) {
+            applyDpi(dpi_);
+        }
+        break;
     case WM_SYSCOLORCHANGE:
-        // The message font or the system's colours changed: the buttons and
-        // labels take the new ones.
-        applyDpi(dpi_);
+        // Command2 and the labels are drawn in system colours.
+        InvalidateRect(window_, nullptr, FALSE);
+        InvalidateRect(command2_, nullptr, TRUE);
         break;
     case WM_DESTROY:
         // The timers end with the window: no tick after it has closed.
@@ -357,6 +362,17 @@ void Form1::applyDpi(UINT dpi) {
                                                    windowExStyle, dpi);
     SetWindowPos(window_, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    // The frame the system drew may differ from the one it described (until
+    // the frame follows a new DPI, or under another window manager): the
+    // client area is what must come out right.
+    RECT inside;
+    GetClientRect(window_, &inside);
+    const int dx = client.width - inside.right;
+    const int dy = client.height - inside.bottom;
+    if (dx != 0 || dy != 0) {
+        SetWindowPos(window_, nullptr, 0, 0, wanted.right - wanted.left + dx,
+                     wanted.bottom - wanted.top + dy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
     InvalidateRect(window_, nullptr, FALSE);
     for (HWND b : {command1_, command2_}) {
         InvalidateRect(b, nullptr, TRUE);

@@ -1,7 +1,5 @@
 #include "Heartbeat.h"
 
-#include <mmsystem.h>
-
 #include <stdexcept>
 
 namespace {
@@ -12,6 +10,26 @@ constexpr DWORD highResolutionFlag = 0x00000002; // CREATE_WAITABLE_TIMER_HIGH_R
 // The rounding of a plain waitable timer can wake it a fraction of a
 // millisecond before its due time; that counts as on time.
 constexpr auto earlyTolerance = std::chrono::microseconds(500);
+
+// timeBeginPeriod and timeEndPeriod, looked up only where a plain timer is
+// all there is: the program then needs winmm.dll only on older systems and
+// does not load it at start-up.
+using TimePeriodFn = UINT(WINAPI*)(UINT);
+
+TimePeriodFn timePeriodFunction(const char* name) {
+    // From the system folder only, never a copy beside the program.
+    wchar_t path[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    if (length == 0 || length + 11 >= MAX_PATH) {
+        return nullptr;
+    }
+    lstrcpyW(path + length, L"\\winmm.dll");
+    HMODULE winmm = LoadLibraryW(path);
+    if (winmm == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<TimePeriodFn>(reinterpret_cast<void*>(GetProcAddress(winmm, name)));
+}
 
 } // namespace
 
@@ -44,8 +62,9 @@ void Heartbeat::start() {
     if (deadline_.isRunning()) {
         return;
     }
-    if (!highResolution_ && timeBeginPeriod(1) == TIMERR_NOERROR) {
-        raisedResolution_ = true;
+    if (!highResolution_) {
+        static const TimePeriodFn begin = timePeriodFunction("timeBeginPeriod");
+        raisedResolution_ = begin != nullptr && begin(1) == 0; // TIMERR_NOERROR
     }
     deadline_.start(now());
     arm();
@@ -58,7 +77,10 @@ void Heartbeat::stop() {
     deadline_.stop();
     CancelWaitableTimer(timer_);
     if (raisedResolution_) {
-        timeEndPeriod(1);
+        static const TimePeriodFn end = timePeriodFunction("timeEndPeriod");
+        if (end != nullptr) {
+            end(1);
+        }
         raisedResolution_ = false;
     }
 }

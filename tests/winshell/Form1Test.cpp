@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace {
 
 using namespace panel::names;
@@ -104,6 +106,35 @@ TEST_F(Form1Test, ClientAreaHasTheTablesSizeAtTheWindowsDpi) {
     GetClientRect(window(), &client);
     EXPECT_EQ(client.right, expected.width);
     EXPECT_EQ(client.bottom, expected.height);
+}
+
+// Moved to a monitor of another DPI, the window lays itself out again at
+// that scale: its client area and its buttons.
+TEST_F(Form1Test, FollowsAChangeOfDpi) {
+    for (const UINT dpi : {144u, 192u, 96u}) {
+        const double scale = dpi / 96.0;
+        RECT frame;
+        GetWindowRect(window(), &frame);
+        SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&frame));
+        pump();
+        const panel::Rect client = panel::deviceBox(panel::clientAreaPixels(), scale);
+        RECT inside;
+        GetClientRect(window(), &inside);
+        EXPECT_EQ(inside.right, client.width) << dpi << " dpi";
+        EXPECT_EQ(inside.bottom, client.height) << dpi << " dpi";
+        for (const auto& [element, id] :
+             {std::pair{Command1, IDC_COMMAND1}, std::pair{Command2, IDC_COMMAND2}}) {
+            const panel::Rect expected = panel::deviceBox(panel::pixelBox(element), scale);
+            RECT placed;
+            GetWindowRect(button(id), &placed);
+            MapWindowPoints(nullptr, window(), reinterpret_cast<POINT*>(&placed), 2);
+            EXPECT_EQ(placed.left, expected.left) << dpi << " dpi";
+            EXPECT_EQ(placed.top, expected.top) << dpi << " dpi";
+            EXPECT_EQ(placed.right - placed.left, expected.width) << dpi << " dpi";
+            EXPECT_EQ(placed.bottom - placed.top, expected.height) << dpi << " dpi";
+        }
+    }
 }
 
 TEST_F(Form1Test, HeartbeatRunsOnlyWhileThePanelRuns) {

@@ -211,7 +211,7 @@ def check_idle(looks, image):
         check(looks.centre(image, name) == colour,
               "idle: %s shows %s, expected %s" % (name, hexed(looks.centre(image, name)),
                                                  hexed(colour)))
-    mid, gnd, led1, led2 = looks.state(image)
+    _, gnd, led1, led2 = looks.state(image)
     check(all(looks.lit(image, "MidLED_%d" % i, MID_GREY) for i in range(1, 9)),
           "idle: the middle row is not all grey")
     check(not gnd and not led1 and not led2, "idle: a lamp is lit: %s %s %s" % (gnd, led1, led2))
@@ -363,7 +363,7 @@ def case_looks(session, layout, looks, save):
     for attempt in range(40):
         session.key("alt+s")
         image = session.grab()
-        mid, gnd, led1, led2 = looks.state(image)
+        _, _, led1, led2 = looks.state(image)
         if led1 == led2:
             together = image
             break
