@@ -229,11 +229,18 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DPICHANGED: {
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        resizing_ = true;
         SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        resizing_ = false;
         applyDpi(HIWORD(wParam));
         return 0;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
+        keepClientArea();
+        return result;
     }
     case WM_SETTINGCHANGE:
         // The buttons and labels take a new message font.
@@ -356,10 +363,18 @@ void Form1::applyDpi(UINT dpi) {
         SetWindowPos(button(id), nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // The client area at this DPI, wherever the frame is.
+    fitClientArea();
+    InvalidateRect(window_, nullptr, FALSE);
+    for (HWND b : {command1_, command2_}) {
+        InvalidateRect(b, nullptr, TRUE);
+    }
+}
+
+void Form1::fitClientArea() {
+    resizing_ = true;
     const panel::Rect client = panel::deviceBox(panel::clientAreaPixels(), scale_);
     RECT wanted = DpiApi::instance().windowRectFor({0, 0, client.width, client.height}, windowStyle,
-                                                   windowExStyle, dpi);
+                                                   windowExStyle, dpi_);
     SetWindowPos(window_, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     // The frame the system drew may differ from the one it described (until
@@ -373,9 +388,22 @@ void Form1::applyDpi(UINT dpi) {
         SetWindowPos(window_, nullptr, 0, 0, wanted.right - wanted.left + dx,
                      wanted.bottom - wanted.top + dy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     }
-    InvalidateRect(window_, nullptr, FALSE);
-    for (HWND b : {command1_, command2_}) {
-        InvalidateRect(b, nullptr, TRUE);
+    resizing_ = false;
+}
+
+void Form1::keepClientArea() {
+    // The window has no sizing border and no maximise box, but a size can
+    // still come from outside: under Wine a window manager's late answer to
+    // an earlier resize (two quick changes of DPI, as when the window is
+    // dragged to and fro across two monitors) sets the size of the first.
+    if (resizing_ || command1_ == nullptr || IsIconic(window_)) {
+        return;
+    }
+    const panel::Rect client = panel::deviceBox(panel::clientAreaPixels(), scale_);
+    RECT inside;
+    GetClientRect(window_, &inside);
+    if (inside.right != client.width || inside.bottom != client.height) {
+        fitClientArea();
     }
 }
 

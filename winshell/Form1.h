@@ -49,6 +49,10 @@ class Form1 {
 
     // Sizes, places and redraws everything for a DPI.
     void applyDpi(UINT dpi);
+    // Gives the window the client area of its DPI, wherever its frame is.
+    void fitClientArea();
+    // Puts the client area back after something else changed its size.
+    void keepClientArea();
     void paint();
 
     HWND window_ = nullptr;
@@ -59,6 +63,8 @@ class Form1 {
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     double scale_ = 1;
     HFONT font_ = nullptr;
+    // Set while the window sizes itself, whose own size changes are meant.
+    bool resizing_ = false;
     // The buttons' own window procedure, which buttonProc passes everything on to.
     WNDPROC buttonProc_ = nullptr;
 
