@@ -1,7 +1,6 @@
 #include "CircleSprite.h"
 
 #include <cstdint>
-#include <stdexcept>
 
 namespace {
 
@@ -29,20 +28,8 @@ double coverage(int x, int y, double centreX, double centreY, double radius) {
 
 CircleSprite::CircleSprite(int width, int height, double centreX, double centreY, double radius,
                            COLORREF colour)
-    : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap_ == nullptr) {
-        throw std::runtime_error("cannot make a circle's bitmap");
-    }
-    auto* pixels = static_cast<std::uint32_t*>(bits);
+    : bitmap_(width, height) {
+    std::uint32_t* pixels = bitmap_.pixels();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const double a = coverage(x, y, centreX, centreY, radius);
@@ -55,28 +42,10 @@ CircleSprite::CircleSprite(int width, int height, double centreX, double centreY
         }
     }
     GdiFlush();
-    dc_ = CreateCompatibleDC(nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
-}
-
-CircleSprite::CircleSprite(CircleSprite&& other) noexcept
-    : width_(other.width_), height_(other.height_), dc_(other.dc_), bitmap_(other.bitmap_),
-      previous_(other.previous_) {
-    other.dc_ = nullptr;
-    other.bitmap_ = nullptr;
-}
-
-CircleSprite::~CircleSprite() {
-    if (dc_ != nullptr) {
-        SelectObject(dc_, previous_);
-        DeleteDC(dc_);
-    }
-    if (bitmap_ != nullptr) {
-        DeleteObject(bitmap_);
-    }
 }
 
 void CircleSprite::draw(HDC target, int left, int top) const {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    GdiAlphaBlend(target, left, top, width_, height_, dc_, 0, 0, width_, height_, blend);
+    GdiAlphaBlend(target, left, top, bitmap_.width(), bitmap_.height(), bitmap_.dc(), 0, 0,
+                  bitmap_.width(), bitmap_.height(), blend);
 }

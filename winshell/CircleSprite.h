@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MemoryBitmap.h"
+
 #include <windows.h>
 
 // One circle drawn once, smoothed, on a transparent box of its own: a 32-bit
@@ -11,18 +13,9 @@ class CircleSprite {
     // radius are in device pixels from the sprite's top-left corner.
     CircleSprite(int width, int height, double centreX, double centreY, double radius,
                  COLORREF colour);
-    ~CircleSprite();
-    CircleSprite(CircleSprite&& other) noexcept;
-    CircleSprite& operator=(CircleSprite&&) = delete;
-    CircleSprite(const CircleSprite&) = delete;
-    CircleSprite& operator=(const CircleSprite&) = delete;
 
     void draw(HDC target, int left, int top) const;
 
   private:
-    int width_ = 0;
-    int height_ = 0;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
+    MemoryBitmap bitmap_;
 };

@@ -412,7 +412,7 @@ void Form1::paint() {
     HDC screen = BeginPaint(window_, &ps);
     RECT client;
     GetClientRect(window_, &client);
-    HDC back = buffer_.prepare(screen, client.right, client.bottom);
+    HDC back = buffer_.prepare(client.right, client.bottom);
     painter_.paint(back, panel_, ps.rcPaint);
     BitBlt(screen, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
            ps.rcPaint.bottom - ps.rcPaint.top, back, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);

@@ -6,20 +6,6 @@
 #include <cstring>
 #include <stdexcept>
 
-Photograph::~Photograph() {
-    release();
-}
-
-void Photograph::release() {
-    if (dc_ != nullptr) {
-        SelectObject(dc_, previous_);
-        DeleteDC(dc_);
-        DeleteObject(bitmap_);
-        dc_ = nullptr;
-        bitmap_ = nullptr;
-    }
-}
-
 AreaResampler::Picture Photograph::load(int resourceId) {
     HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(2));
     HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
@@ -68,33 +54,16 @@ void Photograph::prepare(double scale, int width, int height) {
     const AreaResampler::Picture pixels = AreaResampler::resample(
         load(variantFor(scale, photographVariants).resourceId), width, height);
 
-    release();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap_ == nullptr) {
-        throw std::runtime_error("cannot make the photograph's bitmap");
-    }
-    auto* out = static_cast<std::uint8_t*>(bits);
+    bitmap_ = MemoryBitmap(width, height);
+    // The samples are blue, green and red, as the words' low three bytes.
+    std::uint32_t* out = bitmap_.pixels();
     for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-        out[i * 4 + 0] = pixels.samples[i * 3 + 0];
-        out[i * 4 + 1] = pixels.samples[i * 3 + 1];
-        out[i * 4 + 2] = pixels.samples[i * 3 + 2];
-        out[i * 4 + 3] = 0;
+        out[i] = std::uint32_t{pixels.samples[i * 3 + 2]} << 16 |
+                 std::uint32_t{pixels.samples[i * 3 + 1]} << 8 | pixels.samples[i * 3 + 0];
     }
     GdiFlush();
-    dc_ = CreateCompatibleDC(nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
-    width_ = width;
-    height_ = height;
 }
 
 void Photograph::draw(HDC target, int x, int y) const {
-    BitBlt(target, x, y, width_, height_, dc_, 0, 0, SRCCOPY);
+    BitBlt(target, x, y, bitmap_.width(), bitmap_.height(), bitmap_.dc(), 0, 0, SRCCOPY);
 }

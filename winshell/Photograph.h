@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AreaResampler.h"
+#include "MemoryBitmap.h"
 #include "PhotographVariant.h"
 
 #include <windows.h>
@@ -13,11 +14,6 @@
 // size when the scale is not one of the variants'.
 class Photograph {
   public:
-    Photograph() = default;
-    ~Photograph();
-    Photograph(const Photograph&) = delete;
-    Photograph& operator=(const Photograph&) = delete;
-
     // Makes the picture width x height device pixels, for a window drawn at
     // scale (1 at 96 DPI).
     void prepare(double scale, int width, int height);
@@ -29,17 +25,12 @@ class Photograph {
     static const PhotographVariant& variantFor(double scale,
                                                std::span<const PhotographVariant> variants);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return bitmap_.width(); }
+    int height() const { return bitmap_.height(); }
 
   private:
     // A bitmap resource's pixels, blue, green and red.
     static AreaResampler::Picture load(int resourceId);
-    void release();
 
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
+    MemoryBitmap bitmap_;
 };
