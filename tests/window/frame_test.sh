@@ -12,13 +12,8 @@ layout=$2
 scale=$3
 caption='Zentaphyl X - FRONT'
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+# shellcheck source=tests/window/servers.sh
+. "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
 
 fail() {
     echo "FAIL: $*"
@@ -34,23 +29,8 @@ eval "$("$layout")"
 want="$((client_left * scale)) $((client_top * scale)) $((client_width * scale)) $((client_height * scale))"
 
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$tmp/display" \
-    </dev/null >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.1
-done
-[ -s "$tmp/display" ] || fail "the virtual display did not start"
-export DISPLAY=":$(head -n1 "$tmp/display")"
-
-openbox --sm-disable </dev/null >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+start_xvfb 1280x1024x24
+start_openbox
 
 # A Wayland session with no compositor to reach: the program takes the X
 # display, as it does beside a live compositor, without being told to.

@@ -10,13 +10,8 @@ set -uo pipefail
 program=$1
 frame_test=$2
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+# shellcheck source=tests/window/servers.sh
+. "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
 
 fail() {
     echo "FAIL: $*"
@@ -71,15 +66,7 @@ kill -0 "$program_pid" 2>/dev/null || fail "the program ended on Wayland"
 echo "ok: the program opened its window natively and stayed up"
 kill "$program_pid"
 
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$tmp/display" \
-    </dev/null >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.1
-done
-[ -s "$tmp/display" ] || fail "the virtual X display did not start"
-export DISPLAY=":$(head -n1 "$tmp/display")"
+start_xvfb 1024x768x24
 XDG_SESSION_TYPE=wayland "$program" </dev/null >"$tmp/out.log" 2>&1 &
 pids+=($!)
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zentaphyl X - FRONT$' | head -n1)

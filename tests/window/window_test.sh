@@ -12,13 +12,8 @@ close_window=$3
 layout=$4
 caption='Zentaphyl X - FRONT'
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+# shellcheck source=tests/window/servers.sh
+. "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
 
 fail() {
     echo "FAIL: $*"
@@ -29,18 +24,10 @@ fail() {
     exit 1
 }
 
-# A virtual display of its own: the server picks a free display number.
+# A virtual display of its own, with no other window system in sight.
 start_display() {
     unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
-    Xvfb -displayfd 4 -screen 0 640x480x24 -nolisten tcp 4>"$tmp/display" \
-        </dev/null >"$tmp/xvfb.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
-        [ -s "$tmp/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$tmp/display" ] || fail "the virtual display did not start"
-    export DISPLAY=":$(head -n1 "$tmp/display")"
+    start_xvfb 640x480x24
 }
 
 # The colour of one pixel of the window, as six hex digits.
