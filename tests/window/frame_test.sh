@@ -15,15 +15,6 @@ caption='Zentaphyl X - FRONT'
 # shellcheck source=tests/window/servers.sh
 . "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
 
-fail() {
-    echo "FAIL: $*"
-    if [ -s "$tmp/out" ]; then
-        echo "--- program output:"
-        cat "$tmp/out"
-    fi
-    exit 1
-}
-
 eval "$("$layout")"
 # The client area in device pixels at this scale.
 want="$((client_left * scale)) $((client_top * scale)) $((client_width * scale)) $((client_height * scale))"
@@ -134,14 +125,6 @@ expect_unchanged "minimise and restore"
 
 # The close box at the right end of the title bar.
 xdotool mousemove $((right_edge - 11)) "$title_y" click 1
-status="still running"
-for _ in $(seq 100); do
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-        wait "$program_pid"
-        status=$?
-        break
-    fi
-    sleep 0.1
-done
+wait_for_exit
 [ "$status" = 0 ] || fail "exit status $status after a click on the close box, expected 0"
 echo "PASS: frame at scale $scale"

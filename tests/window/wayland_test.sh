@@ -32,11 +32,7 @@ export XDG_RUNTIME_DIR=$tmp/runtime WAYLAND_DISPLAY=wayland-test
 weston --backend=headless-backend.so --use-pixman --idle-time=0 --debug \
     --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 </dev/null >"$tmp/weston.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
-    sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "the compositor did not start"
+wait_until test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "the compositor did not start"
 
 QT_QPA_PLATFORM=wayland "$frame_test" </dev/null >"$tmp/out.log" 2>&1 ||
     fail "WaylandFrameTest failed: $(grep -E 'FAIL|Totals' "$tmp/out.log")"

@@ -15,15 +15,6 @@ caption='Zentaphyl X - FRONT'
 # shellcheck source=tests/window/servers.sh
 . "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
 
-fail() {
-    echo "FAIL: $*"
-    if [ -s "$tmp/out" ]; then
-        echo "--- program output:"
-        cat "$tmp/out"
-    fi
-    exit 1
-}
-
 # A virtual display of its own, with no other window system in sight.
 start_display() {
     unset DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE
@@ -34,20 +25,6 @@ start_display() {
 pixel() {
     import -window "$window" "$tmp/shot.png" 2>/dev/null &&
         convert "$tmp/shot.png" -format "%[hex:u.p{$1,$2}]" info: 2>/dev/null | tail -c 6
-}
-
-# Waits up to ten seconds for the program to end and sets status to its exit
-# status.
-wait_for_exit() {
-    status="still running"
-    for _ in $(seq 100); do
-        if ! kill -0 "$program_pid" 2>/dev/null; then
-            wait "$program_pid"
-            status=$?
-            return
-        fi
-        sleep 0.1
-    done
 }
 
 case "$case_name" in
@@ -88,11 +65,8 @@ closes-idle | closes-running)
     if [ "$case_name" = closes-running ]; then
         # Enter clicks Start, which has the focus: the masks go.
         xdotool windowfocus --sync "$window" key Return
-        for _ in $(seq 50); do
-            [ "$(pixel 179 45)" != "404040" ] && break
-            sleep 0.1
-        done
-        [ "$(pixel 179 45)" != "404040" ] || fail "Enter did not start the panel"
+        masks_gone() { [ "$(pixel 179 45)" != "404040" ]; }
+        wait_until masks_gone || fail "Enter did not start the panel"
         sleep 0.5
     fi
 
