@@ -3,8 +3,8 @@
 #include "Assets.h"
 #include "DeviceBox.h"
 #include "QtGeometry.h"
-#include "ReducePicture.h"
 #include "panel/Layout.h"
+#include "panel/PictureReduction.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -16,17 +16,25 @@ using namespace panel::names;
 
 namespace {
 
-// The rectangle shapes' boxes: the outlines the photograph keeps sharp when
-// it is reduced, so that what a mask covers stays under it.
-std::vector<QRect> rectangleShapeBoxes() {
-    std::vector<QRect> boxes;
-    for (std::size_t row = 0; row < panel::elementCount; ++row) {
-        const panel::Element& e = panel::entry(panel::ElementId{row});
-        if (e.kind == panel::Kind::Shape && e.form == panel::Form::Rectangle) {
-            boxes.push_back(PanelPainter::box(panel::ElementId{row}));
-        }
+// The photograph at a scale between (or above) those it is compiled in at,
+// made from the one it is drawn from there.
+QImage reducedPicture(qreal scale) {
+    const int from = panel::pictureScaleFor(scale, assets::pictureScales);
+    const QImage source = assets::instrumentPicture(from).convertToFormat(QImage::Format_RGB32);
+    panel::Pixels pixels{source.width(), source.height(), {}};
+    pixels.words.reserve(static_cast<std::size_t>(source.width() * source.height()));
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        pixels.words.insert(pixels.words.end(), row, row + source.width());
     }
-    return boxes;
+    const panel::Pixels reduced = panel::reducePicture(pixels, from, panel::pixelBox(Image3), scale,
+                                                       panel::rectangleShapeBoxes());
+    QImage out(reduced.width, reduced.height, QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        std::copy_n(reduced.words.begin() + static_cast<std::ptrdiff_t>(y) * reduced.width,
+                    reduced.width, reinterpret_cast<QRgb*>(out.scanLine(y)));
+    }
+    return out;
 }
 
 } // namespace
@@ -45,10 +53,7 @@ const QImage& PanelPainter::picture(qreal scale) const {
     }
     // Between the compiled-in scales (1.25, 1.5, 2.5 and the like): the next
     // larger one, reduced, or above them all the largest, enlarged.
-    const int largest = assets::pictureScales.back();
-    const int from = std::min(largest, static_cast<int>(std::ceil(scale)));
-    pictures_.push_back({scale, reducePicture(assets::instrumentPicture(from), from, box(Image3),
-                                              scale, rectangleShapeBoxes())});
+    pictures_.push_back({scale, reducedPicture(scale)});
     return pictures_.back().image;
 }
 

@@ -22,10 +22,7 @@ void PanelPainter::prepare(double scale, HFONT labelFont) {
     labelFont_ = labelFont;
     sprites_.clear();
     sprites_.reserve(panel::elementCount);
-    const RECT place = box(panel::names::Image3);
-    // The photograph's natural size is its box; the variants are that at a
-    // higher density.
-    photograph_.prepare(scale, place.right - place.left, place.bottom - place.top);
+    photograph_.prepare(scale);
 }
 
 RECT PanelPainter::box(panel::ElementId id) const {

@@ -1,12 +1,14 @@
 #include "Photograph.h"
 
 #include "PhotographVariants.h"
+#include "panel/Layout.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
+#include <vector>
 
-AreaResampler::Picture Photograph::load(int resourceId) {
+panel::Pixels Photograph::load(int resourceId) {
     HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(2));
     HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
     const auto* header =
@@ -14,53 +16,42 @@ AreaResampler::Picture Photograph::load(int resourceId) {
     if (header == nullptr || header->biBitCount != 24 || header->biCompression != BI_RGB) {
         throw std::runtime_error("the photograph is missing from the program");
     }
-    AreaResampler::Picture p;
+    panel::Pixels p;
     p.width = header->biWidth;
     p.height = std::abs(header->biHeight);
     const bool bottomUp = header->biHeight > 0;
     const auto* rows = reinterpret_cast<const std::uint8_t*>(header) + header->biSize;
+    // Rows of blue, green and red bytes, each padded to a whole number of words.
     const std::size_t stride = (static_cast<std::size_t>(p.width) * 3 + 3) & ~std::size_t{3};
-    const std::size_t row = static_cast<std::size_t>(p.width) * 3;
-    p.samples.resize(row * static_cast<std::size_t>(p.height));
+    p.words.reserve(static_cast<std::size_t>(p.width) * p.height);
     for (int y = 0; y < p.height; ++y) {
-        const int from = bottomUp ? p.height - 1 - y : y;
-        std::memcpy(&p.samples[row * static_cast<std::size_t>(y)],
-                    rows + stride * static_cast<std::size_t>(from), row);
+        const std::uint8_t* row =
+            rows + stride * static_cast<std::size_t>(bottomUp ? p.height - 1 - y : y);
+        for (int x = 0; x < p.width; ++x) {
+            const std::uint8_t* bgr = row + 3 * x;
+            p.words.push_back(std::uint32_t{bgr[2]} << 16 | std::uint32_t{bgr[1]} << 8 | bgr[0]);
+        }
     }
     return p;
 }
 
-const PhotographVariant& Photograph::variantFor(double scale,
-                                                std::span<const PhotographVariant> variants) {
-    // The smallest at or above the scale: reduced, it keeps the detail an
-    // enlargement of a smaller one would not have. Else the largest.
-    const PhotographVariant* chosen = nullptr;
-    const PhotographVariant* largest = nullptr;
-    for (const PhotographVariant& v : variants) {
-        if (v.scale >= scale - 1e-9 && (chosen == nullptr || v.scale < chosen->scale)) {
-            chosen = &v;
-        }
-        if (largest == nullptr || v.scale > largest->scale) {
-            largest = &v;
-        }
+void Photograph::prepare(double scale) {
+    std::vector<int> scales;
+    for (const PhotographVariant& v : photographVariants) {
+        scales.push_back(v.scale);
     }
-    if (largest == nullptr) {
-        throw std::invalid_argument("no photograph to choose from");
+    const int from = panel::pictureScaleFor(scale, scales);
+    const auto variant =
+        std::find_if(std::begin(photographVariants), std::end(photographVariants),
+                     [from](const PhotographVariant& v) { return v.scale == from; });
+    panel::Pixels pixels = load(variant->resourceId);
+    if (from != scale) {
+        pixels = panel::reducePicture(pixels, from, panel::pixelBox(panel::names::Image3), scale,
+                                      panel::rectangleShapeBoxes());
     }
-    return chosen != nullptr ? *chosen : *largest;
-}
-
-void Photograph::prepare(double scale, int width, int height) {
-    const AreaResampler::Picture pixels = AreaResampler::resample(
-        load(variantFor(scale, photographVariants).resourceId), width, height);
-
-    bitmap_ = MemoryBitmap(width, height);
-    // The samples are blue, green and red, as the words' low three bytes.
-    std::uint32_t* out = bitmap_.pixels();
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-        out[i] = std::uint32_t{pixels.samples[i * 3 + 2]} << 16 |
-                 std::uint32_t{pixels.samples[i * 3 + 1]} << 8 | pixels.samples[i * 3 + 0];
-    }
+    bitmap_ = MemoryBitmap(pixels.width, pixels.height);
+    // The bitmap's words are 0x00RRGGBB as well; BitBlt reads no alpha.
+    std::copy(pixels.words.begin(), pixels.words.end(), bitmap_.pixels());
     GdiFlush();
 }
 

@@ -16,6 +16,7 @@ At --dpi 144 and 192 (Wine's LogPixels) the same looks at 1.5 and 2 times the si
 """
 
 import argparse
+import math
 import os
 import re
 import shlex
@@ -29,6 +30,8 @@ GREEN, YELLOW = (0, 255, 0), (255, 255, 0)
 MID_GREY, DARK_GREY, BLACK = (128, 128, 128), (64, 64, 64), (0, 0, 0)
 MASKS = {"Block1": DARK_GREY, "Block2": DARK_GREY, "Bar1": MID_GREY, "Bar2": MID_GREY,
          "L1": MID_GREY, "L2": MID_GREY}
+# The rectangle shapes, whose outlines a reduced photograph keeps sharp.
+RECTANGLES = ["Block1", "Block2", "Bar1", "Bar2"] + ["MidLED_%d" % i for i in range(1, 9)]
 
 
 class Failure(Exception):
@@ -220,13 +223,29 @@ def check_idle(looks, image):
     left, top, width, height = looks.box("Image3")
     shapes = [looks.box(n[4:]) for n in looks.layout if n.startswith("box_")
               and not n.startswith(("box_Image3", "box_Label", "box_txt", "box_Command"))]
+    # Where the photograph is reduced, the rectangle shapes' outlines stay
+    # sharp: the ring of pixels just outside each holds nothing of what lies
+    # under it, so it differs from a plain reduction. There the check is that
+    # no lit display's colour shows: the display panel around them is a
+    # neutral dark.
+    rings = [] if looks.tolerance == 0 else [
+        (l - 1, t - 1, w + 2, h + 2) for l, t, w, h in map(looks.box, RECTANGLES)]
+    inside = lambda x, y, boxes: any(l <= x < l + w and t <= y < t + h for l, t, w, h in boxes)
     for y in range(top, top + height, 3):
         for x in range(left, left + width, 3):
-            if any(l <= x < l + w and t <= y < t + h for l, t, w, h in shapes):
+            if inside(x, y, shapes) or inside(x, y, rings):
                 continue
             check(looks.shows_photo(image, x, y),
                   "idle: photograph pixel %d,%d is %s, expected %s"
                   % (x, y, hexed(image.at(x, y)), hexed(looks.photo_pixel(x, y))))
+    for l, t, w, h in rings:
+        for x, y in ([(x, t) for x in range(l, l + w)] + [(x, t + h - 1) for x in range(l, l + w)]
+                     + [(l, y) for y in range(t, t + h)] + [(l + w - 1, y) for y in range(t, t + h)]):
+            if inside(x, y, shapes):
+                continue
+            colour = image.at(x, y)
+            check(max(colour) - min(colour) <= 12,
+                  "idle: pixel %d,%d beside a mask is %s, a display's colour" % (x, y, hexed(colour)))
     for x, y in ((1, 1), (left - 1, top + height // 2), (left + width // 2, top + height),
                  (image.width - 2, image.height - 2)):
         check(image.at(x, y) == BLACK, "idle: margin pixel %d,%d is not black" % (x, y))
@@ -493,11 +512,35 @@ def case_menu(session, layout, looks, save):
     check(status == 0, "exit status %d after the system menu's Close, expected 0" % status)
 
 
-def expected_photograph(assets, scale, box):
+def area_average(source, source_scale, place, scale, device):
+    """A plain area average of source, drawn at source_scale pixels per
+    logical pixel in the logical box place, to the device pixels of device
+    (left, top, width, height in the window at scale): each device pixel the
+    mean of the source pixels it covers, weighted by how much it covers."""
+    out = bytearray()
+    for dy in range(device[1], device[1] + device[3]):
+        y0 = max(0.0, (dy / scale - place[1]) * source_scale)
+        y1 = min(source.height, ((dy + 1) / scale - place[1]) * source_scale)
+        for dx in range(device[0], device[0] + device[2]):
+            x0 = max(0.0, (dx / scale - place[0]) * source_scale)
+            x1 = min(source.width, ((dx + 1) / scale - place[0]) * source_scale)
+            sums, weight = [0.0, 0.0, 0.0], 0.0
+            for sy in range(math.floor(y0), math.ceil(y1)):
+                wy = min(y1, sy + 1) - max(y0, sy)
+                for sx in range(math.floor(x0), math.ceil(x1)):
+                    w = wy * (min(x1, sx + 1) - max(x0, sx))
+                    for c, value in enumerate(source.at(sx, sy)):
+                        sums[c] += w * value
+                    weight += w
+            out += bytes(int(v / weight + 0.5) if weight else 0 for v in sums)
+    return Image(b"P6\n%d %d\n255\n" % (device[2], device[3]) + bytes(out))
+
+
+def expected_photograph(assets, scale, place, box):
     """The photograph as the window should show it at a scale, and how far a
     pixel may be from it: the variant the program picks (the smallest at or
     above the scale, else the largest), averaged over the areas that make
-    each pixel. Exact where a whole factor enlarges it, or none is needed."""
+    each pixel. Exact where the variant is the scale's own."""
     variants = {1: os.path.join(assets, "instrument.png")}
     for name in os.listdir(assets):
         match = re.fullmatch(r"instrument@(\d)x\.png", name)
@@ -505,11 +548,10 @@ def expected_photograph(assets, scale, box):
             variants[int(match.group(1))] = os.path.join(assets, name)
     above = [v for v in variants if v >= scale - 1e-9]
     chosen = min(above) if above else max(variants)
-    _, _, width, height = box
-    picture = subprocess.run(["convert", variants[chosen], "-scale", "%dx%d!" % (width, height),
-                              "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-    exact = scale == chosen or (scale > chosen and scale == int(scale) and int(scale) % chosen == 0)
-    return Image(picture), 0 if exact else 12
+    picture = read_png(variants[chosen])
+    if scale == chosen:
+        return picture, 0
+    return area_average(picture, chosen, place, scale, box), 12
 
 
 CASES = {"looks": case_looks, "keys": case_keys, "menu": case_menu}
@@ -538,8 +580,8 @@ def main():
         session.set_dpi(args.dpi)
         layout = session.layout()
         looks = Looks(layout, scale, None)
-        looks.photograph, looks.tolerance = expected_photograph(args.assets, scale,
-                                                                looks.box("Image3"))
+        looks.photograph, looks.tolerance = expected_photograph(
+            args.assets, scale, layout["box_Image3"], looks.box("Image3"))
         session.start_program()
         CASES[args.case](session, layout, looks, save if args.save else None)
     except Failure as failure:
