@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2154 # caption and the other layout variables come from the layout printer
 # Builds the program, runs the Google Benchmarks of the logic and the drawing,
 # then measures the whole program under Xvfb side by side with the bare
 # reference window and prints a table of both with their ratio.
@@ -56,7 +57,6 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-app_title="Zentaphyl X - FRONT"
 ref_title="Reference window"
 app_exe=$build/shell/ZentaphylFront
 app_probe=$build/bench/ZentaphylFront_probe
@@ -87,7 +87,9 @@ if [ "$inside" -eq 0 ]; then
     # connection of its own.
     inner=(--inside-xvfb --runs "$runs" --seconds "$seconds" --scale "$scale" --build "$build")
     [ "$instructions" -eq 1 ] && inner+=(--instructions)
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "$0" "${inner[@]}"
+    # shellcheck source=tools/lib/displays.sh
+    . "$root/tools/lib/displays.sh"
+    run_inside_virtual_display --no-reset "$0" "${inner[@]}"
 fi
 
 # ---- inside Xvfb ----------------------------------------------------------
@@ -103,26 +105,12 @@ for f in "$app_exe" "$app_probe"; do
 done
 [ "$have_app" -eq 1 ] || echo "note: the program is not built; measuring the reference alone" >&2
 
-now_us() { echo "${EPOCHREALTIME/./}"; }
-
-# CPU time of every thread of a process, in nanoseconds.
-cpu_ns() {
-    local total=0 t
-    for t in /proc/"$1"/task/*/schedstat; do
-        read -r ns _ <"$t" || continue
-        total=$((total + ns))
-    done
-    echo "$total"
-}
-
-# shellcheck source=bench/proc-stats.sh
-. "$root/bench/proc-stats.sh"
-# The client area and the buttons' click points, from the element table.
-eval "$("$layout")"
-
-window_of() {
-    timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
-}
+# shellcheck source=bench/lib/measures.sh
+. "$root/bench/lib/measures.sh"
+# The caption, the client area and the buttons' click points, from the
+# element table.
+eval "$("$layout" --scale "$scale")"
+app_title=$caption
 
 click_start() {
     # The display counts device pixels.
@@ -167,10 +155,6 @@ startup_instructions() {
         ZPROBE_EXIT_AFTER_PAINT=1 valgrind --tool=callgrind --callgrind-out-file=/dev/null \
             "$1" </dev/null 2>&1 >/dev/null | awk '/Collected :/ {print $NF}'
     done | median
-}
-
-median() {
-    sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2)}'
 }
 
 # Idle and running CPU and peak memory of a shipped binary.
@@ -224,10 +208,10 @@ measure_repaints() {
 declare -A fig
 measure() {
     local who=$1 exe=$2 probe=$3 title=$4
-    read -r fig[$who.idle_ns] fig[$who.idle_ticks] fig[$who.run_ns] fig[$who.run_ticks] \
-        fig[$who.rss] < <(measure_shipped "$exe" "$title")
-    read -r fig[$who.idle_n] fig[$who.idle_area] fig[$who.idle_max] fig[$who.idle_full] \
-        fig[$who.run_n] fig[$who.run_area] fig[$who.run_max] fig[$who.run_full] \
+    read -r "fig[$who.idle_ns]" "fig[$who.idle_ticks]" "fig[$who.run_ns]" "fig[$who.run_ticks]" \
+        "fig[$who.rss]" < <(measure_shipped "$exe" "$title")
+    read -r "fig[$who.idle_n]" "fig[$who.idle_area]" "fig[$who.idle_max]" "fig[$who.idle_full]" \
+        "fig[$who.run_n]" "fig[$who.run_area]" "fig[$who.run_max]" "fig[$who.run_full]" \
         < <(measure_repaints "$probe" "$title")
 }
 
@@ -257,24 +241,13 @@ fi
 
 window_area=$((client_width * client_height))
 
-# figure | program | reference | ratio | target | verdict
-row() {
-    local name=$1 app=$2 ref=$3 target=$4 ok=$5 ratio
-    ratio=$(awk -v a="$app" -v r="$ref" 'BEGIN {
-        if (a == "-") print "-"; else if (r + 0 == 0) print (a + 0 == 0 ? "1.00" : "-");
-        else printf "%.2f", a / r }')
-    printf '%-34s %12s %12s %7s  %-26s %s\n' "$name" "$app" "$ref" "$ratio" "$target" "$ok"
-}
-verdict() { if [ "$1" = "-" ]; then echo "-"; elif awk "BEGIN {exit !($2)}"; then echo met; else echo MISSED; fi; }
-ms() { awk -v n="$1" 'BEGIN {printf "%.3f", n / 1e6}'; }
-per_s() { awk -v n="$1" -v s="$seconds" 'BEGIN {printf "%.3f", n / 1e6 / s}'; }
 v() { if [ "$have_app" -eq 1 ]; then echo "${fig[app.$1]}"; else echo "-"; fi; }
 
 a_start=$(v startup) r_start=${fig[ref.startup]}
 a_rss=$(v rss) r_rss=${fig[ref.rss]}
 echo
-printf '%-34s %12s %12s %7s  %-26s %s\n' "figure" "program" "reference" "ratio" "target" ""
-row "start-up to first paint (ms)" "$([ "$a_start" = - ] && echo - || ms $((a_start * 1000)))" \
+row_heading
+row "start-up to first paint (ms)" "$(if [ "$a_start" = - ]; then echo -; else ms $((a_start * 1000)); fi)" \
     "$(ms $((r_start * 1000)))" "<= 1.02 x reference" \
     "$(verdict "$a_start" "$a_start <= 1.02 * $r_start")"
 if [ "$instructions" -eq 1 ]; then
@@ -301,9 +274,9 @@ for period in idle run; do
         cpu_target="<= 4 ms/s" cpu_cond="$a_ns <= 4e6 * $seconds"
         n_target="<= 10 /s" n_cond="$a_n <= 10 * $seconds"
     fi
-    row "$label: CPU time in ${seconds} s (ms)" "$([ "$a_ns" = - ] && echo - || ms "$a_ns")" \
+    row "$label: CPU time in ${seconds} s (ms)" "$(if [ "$a_ns" = - ]; then echo -; else ms "$a_ns"; fi)" \
         "$(ms "$r_ns")" "$cpu_target" "$(verdict "$a_ns" "$cpu_cond")"
-    row "$label: CPU per second (ms/s)" "$([ "$a_ns" = - ] && echo - || per_s "$a_ns")" \
+    row "$label: CPU per second (ms/s)" "$(if [ "$a_ns" = - ]; then echo -; else per_s "$a_ns"; fi)" \
         "$(per_s "$r_ns")" "" ""
     row "$label: clock ticks (utime+stime)" "$a_ticks" "${fig[ref.${period}_ticks]}" "" ""
     row "$label: repaints in ${seconds} s" "$a_n" "$r_n" "$n_target" "$(verdict "$a_n" "$n_cond")"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2154 # caption and the other layout variables come from the layout printer
 # Builds the Windows program and measures it under Wine on a virtual display
 # of its own, side by side with the bare Win32 reference window
 # (bench/windows), and prints a table of both with their ratio.
@@ -40,9 +41,9 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-app_title="Zentaphyl X - FRONT"
 ref_title="Reference window"
 app_exe=$build/winshell/ZentaphylFront.exe
+layout=$build/tools/layout/zentaphyl_layout.exe
 app_probe=$build/bench/windows/ZentaphylFront_probe.exe
 ref_exe=$build/bench/windows/reference_window.exe
 ref_probe=$build/bench/windows/reference_window_probe.exe
@@ -51,7 +52,7 @@ if [ "$skip_build" -eq 0 ]; then
     bash "$root/tools/install-deps.sh"
     (cd "$root" && cmake --preset windows >/dev/null && cmake --build --preset windows)
 fi
-for f in "$app_exe" "$app_probe" "$ref_exe" "$ref_probe"; do
+for f in "$app_exe" "$app_probe" "$ref_exe" "$ref_probe" "$layout"; do
     [ -f "$f" ] || { echo "missing $f: build the windows preset first" >&2; exit 1; }
 done
 
@@ -66,21 +67,12 @@ echo "== starting a Wine session (fresh prefix, Xvfb, openbox) =="
 bash "$root/tools/wine/session.sh" start "$session"
 # shellcheck source=tools/wine/env.sh
 source "$root/tools/wine/env.sh" "$session"
-# shellcheck source=bench/proc-stats.sh
-. "$root/bench/proc-stats.sh"
+# shellcheck source=bench/lib/measures.sh
+. "$root/bench/lib/measures.sh"
 server_pid=$(cat "$session/wineserver.pid")
-
-now_us() { echo "${EPOCHREALTIME/./}"; }
-
-# CPU time of every thread of a process, in nanoseconds.
-cpu_ns() {
-    local total=0 t ns
-    for t in /proc/"$1"/task/*/schedstat; do
-        read -r ns _ <"$t" || continue
-        total=$((total + ns))
-    done
-    echo "$total"
-}
+# The program's caption, from the layout printer.
+eval "$("$ZENTAPHYL_WINE" "$layout" </dev/null | tr -d '\r')"
+app_title=$caption
 
 # Voluntary context switches of every thread of a process: its wake-ups.
 wakeups() {
@@ -90,10 +82,6 @@ wakeups() {
         total=$((total + ${n:-0}))
     done
     echo "$total"
-}
-
-window_of() {
-    timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
 }
 
 press_start() {
@@ -113,10 +101,6 @@ startup_us() {
     ZPROBE_EXIT_AFTER_PAINT=1 "$ZENTAPHYL_WINE" "$1" >/dev/null 2>"$tmp/startup.err" </dev/null
     t1=$(tr -d '\r' <"$tmp/startup.err" | awk '/^zprobe first-paint/ {print $3}')
     echo $((t1 - t0))
-}
-
-median() {
-    sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2)}'
 }
 
 # CPU, wake-ups and memory of a shipped program, and the Wine server's CPU.
@@ -179,12 +163,12 @@ measure_repaints() {
 declare -A fig
 measure() {
     local who=$1 exe=$2 probe=$3 title=$4
-    read -r fig[$who.idle_ns] fig[$who.idle_ticks] fig[$who.idle_wake] fig[$who.idle_server] \
-        fig[$who.run_ns] fig[$who.run_ticks] fig[$who.run_wake] fig[$who.run_server] \
-        fig[$who.rss] < <(measure_shipped "$exe" "$title")
-    read -r fig[$who.idle_n] fig[$who.idle_area] fig[$who.idle_max] fig[$who.idle_full] \
-        fig[$who.run_n] fig[$who.run_area] fig[$who.run_max] fig[$who.run_full] \
-        fig[$who.window_area] < <(measure_repaints "$probe" "$title")
+    read -r "fig[$who.idle_ns]" "fig[$who.idle_ticks]" "fig[$who.idle_wake]" "fig[$who.idle_server]" \
+        "fig[$who.run_ns]" "fig[$who.run_ticks]" "fig[$who.run_wake]" "fig[$who.run_server]" \
+        "fig[$who.rss]" < <(measure_shipped "$exe" "$title")
+    read -r "fig[$who.idle_n]" "fig[$who.idle_area]" "fig[$who.idle_max]" "fig[$who.idle_full]" \
+        "fig[$who.run_n]" "fig[$who.run_area]" "fig[$who.run_max]" "fig[$who.run_full]" \
+        "fig[$who.window_area]" < <(measure_repaints "$probe" "$title")
     fig[$who.size]=$(stat -c %s "$exe")
 }
 
@@ -204,40 +188,31 @@ echo "== ${seconds} s idle and ${seconds} s running, each program twice (shipped
 measure ref "$ref_exe" "$ref_probe" "$ref_title"
 measure app "$app_exe" "$app_probe" "$app_title"
 
-# figure | program | reference | ratio | target | verdict
-row() {
-    local name=$1 app=$2 ref=$3 target=$4 ok=$5 ratio
-    ratio=$(awk -v a="$app" -v r="$ref" 'BEGIN {
-        if (r + 0 == 0) print (a + 0 == 0 ? "1.00" : "-"); else printf "%.2f", a / r }')
-    printf '%-36s %12s %12s %7s  %-22s %s\n' "$name" "$app" "$ref" "$ratio" "$target" "$ok"
-}
-verdict() { if awk "BEGIN {exit !($1)}"; then echo met; else echo MISSED; fi; }
-ms() { awk -v n="$1" 'BEGIN {printf "%.3f", n / 1e6}'; }
-per_s() { awk -v n="$1" -v s="$seconds" 'BEGIN {printf "%.3f", n / 1e6 / s}'; }
+row_name_width=36 row_target_width=22
 rate() { awk -v n="$1" -v s="$seconds" 'BEGIN {printf "%.1f", n / s}'; }
 a() { echo "${fig[app.$1]}"; }
 r() { echo "${fig[ref.$1]}"; }
 
 echo
-printf '%-36s %12s %12s %7s  %-22s %s\n' "figure" "program" "reference" "ratio" "target" ""
+row_heading
 row "start-up to first frame (ms)" "$(ms $(($(a startup) * 1000)))" "$(ms $(($(r startup) * 1000)))" \
-    "<= 1.10 x reference" "$(verdict "$(a startup) <= 1.10 * $(r startup)")"
+    "<= 1.10 x reference" "$(verdict "$(a startup)" "$(a startup) <= 1.10 * $(r startup)")"
 row "peak resident memory (KiB)" "$(a rss)" "$(r rss)" "" ""
 row "executable size (bytes)" "$(a size)" "$(r size)" "" ""
 for period in idle run; do
     label=$([ $period = idle ] && echo "idle" || echo "running")
     if [ $period = idle ]; then
         row "$label: CPU (ms/s)" "$(per_s "$(a idle_ns)")" "$(per_s "$(r idle_ns)")" "0" \
-            "$(verdict "$(a idle_ns) == 0 && $(a idle_ticks) == 0")"
+            "$(verdict "$(a idle_ns)" "$(a idle_ns) == 0 && $(a idle_ticks) == 0")"
         row "$label: wake-ups (/s)" "$(rate "$(a idle_wake)")" "$(rate "$(r idle_wake)")" "0" \
-            "$(verdict "$(a idle_wake) == 0")"
+            "$(verdict "$(a idle_wake)" "$(a idle_wake) == 0")"
         row "$label: repaints (/s)" "$(rate "$(a idle_n)")" "$(rate "$(r idle_n)")" "0" \
-            "$(verdict "$(a idle_n) == 0")"
+            "$(verdict "$(a idle_n)" "$(a idle_n) == 0")"
     else
         row "$label: CPU (ms/s)" "$(per_s "$(a run_ns)")" "$(per_s "$(r run_ns)")" "" ""
         row "$label: wake-ups (/s)" "$(rate "$(a run_wake)")" "$(rate "$(r run_wake)")" "" ""
         row "$label: repaints (/s)" "$(rate "$(a run_n)")" "$(rate "$(r run_n)")" "10" \
-            "$(verdict "$(a run_n) >= 9.5 * $seconds && $(a run_n) <= 10.5 * $seconds")"
+            "$(verdict "$(a run_n)" "$(a run_n) >= 9.5 * $seconds && $(a run_n) <= 10.5 * $seconds")"
     fi
     row "$label: clock ticks (utime+stime)" "$(a ${period}_ticks)" "$(r ${period}_ticks)" "" ""
     row "$label: Wine server CPU (ms/s)" "$(per_s "$(a ${period}_server)")" \
@@ -245,9 +220,9 @@ for period in idle run; do
     row "$label: painted area (px/s)" "$(rate "$(a ${period}_area)")" \
         "$(rate "$(r ${period}_area)")" "" ""
     row "$label: largest repaint (px)" "$(a ${period}_max)" "$(r ${period}_max)" \
-        "< window ($(a window_area))" "$(verdict "$(a ${period}_max) < $(a window_area)")"
+        "< window ($(a window_area))" "$(verdict "$(a ${period}_max)" "$(a ${period}_max) < $(a window_area)")"
     row "$label: whole-window repaints" "$(a ${period}_full)" "$(r ${period}_full)" "0" \
-        "$(verdict "$(a ${period}_full) == 0")"
+        "$(verdict "$(a ${period}_full)" "$(a ${period}_full) == 0")"
 done
 echo
 echo "start-up samples (us), program:   $(tr '\n' ' ' <"$tmp/app.startup")"

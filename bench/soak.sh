@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2154 # caption and the other layout variables come from the layout printer
 # Soak: runs the program under Xvfb for a long time, clicking Start and Stop
 # by turns every few seconds, samples its resident memory and checks at the
 # end that it has not grown.
 #
 #   bench/soak.sh [--minutes M] [--program PATH] [--title TEXT] [--log FILE]
+#
+# The title defaults to the caption the layout printer gives.
 #
 # Memory is sampled every 10 s (VmRSS of /proc/<pid>/status). After a warm-up
 # of a tenth of the run (at least one minute, or all but the last sample in
@@ -17,7 +20,8 @@ minutes=30
 program=$root/build/default/shell/ZentaphylFront
 closer=$root/build/default/tests/window/close_window
 log=$root/build/soak.log
-title="Zentaphyl X - FRONT"
+layout=$root/build/default/tools/layout/zentaphyl_layout
+title=""
 tolerance_kib=64
 while [ $# -gt 0 ]; do
     case $1 in
@@ -29,10 +33,13 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-if [ -z "${ZENTAPHYL_IN_XVFB:-}" ]; then
-    ZENTAPHYL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-        bash "$0" --minutes "$minutes" --program "$program" --title "$title" --log "$log"
-fi
+# The caption and the buttons' click points, from the element table.
+eval "$("$layout")"
+[ -n "$title" ] || title=$caption
+# shellcheck source=tools/lib/displays.sh
+. "$root/tools/lib/displays.sh"
+run_inside_virtual_display "$0" --minutes "$minutes" --program "$program" --title "$title" \
+    --log "$log"
 export QT_QPA_PLATFORM=xcb
 
 "$program" </dev/null >/dev/null 2>&1 &
@@ -40,12 +47,9 @@ pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
 [ -n "$wid" ] || { echo "the window did not appear" >&2; kill "$pid"; exit 1; }
 
-# shellcheck source=bench/proc-stats.sh
-. "$root/bench/proc-stats.sh"
+# shellcheck source=bench/lib/measures.sh
+. "$root/bench/lib/measures.sh"
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
-
-# The buttons' click points, from the element table.
-eval "$("$root/build/default/tools/layout/zentaphyl_layout")"
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1 mousemove 1200 1000; }
 
 end=$((SECONDS + minutes * 60))
@@ -78,22 +82,22 @@ echo "$SECONDS $r $(cpu_ticks "$pid") $toggles" >>"$log"
 wait "$pid" || true
 
 n=${#samples[@]}
-warm=$((n / 10)); [ $warm -lt 6 ] && warm=6
-[ $warm -ge $((n - 1)) ] && warm=$((n - 2))
-[ $warm -lt 0 ] && warm=0
-span=$((n / 10)); [ $span -lt 1 ] && span=1
+warm=$((n / 10)); [ "$warm" -lt 6 ] && warm=6
+[ "$warm" -ge $((n - 1)) ] && warm=$((n - 2))
+[ "$warm" -lt 0 ] && warm=0
+span=$((n / 10)); [ "$span" -lt 1 ] && span=1
 baseline=0
 for ((i = warm; i < warm + span && i < n; ++i)); do
-    [ "${samples[i]}" -gt $baseline ] && baseline=${samples[i]}
+    [ "${samples[i]}" -gt "$baseline" ] && baseline=${samples[i]}
 done
 peak=0
 for ((i = warm + span; i < n; ++i)); do
-    [ "${samples[i]}" -gt $peak ] && peak=${samples[i]}
+    [ "${samples[i]}" -gt "$peak" ] && peak=${samples[i]}
 done
-[ $peak -eq 0 ] && peak=$baseline
+[ "$peak" -eq 0 ] && peak=$baseline
 echo "soak: ${minutes} min, ${toggles} toggles, ${n} samples"
 echo "soak: resident memory first ${samples[0]} KiB, baseline ${baseline} KiB, later peak ${peak} KiB, last ${samples[n - 1]} KiB"
-if [ $peak -gt $((baseline + tolerance_kib)) ]; then
+if [ "$peak" -gt $((baseline + tolerance_kib)) ]; then
     echo "soak: FAILED, resident memory grew by $((peak - baseline)) KiB" >&2
     exit 1
 fi

@@ -195,6 +195,12 @@ constexpr const Element& entry(ElementId id) {
     return elements[id.row];
 }
 
+// How an element is named to people, in messages and test failures: its
+// name, and for a member of a control array its index, as in "GndLED(4)".
+std::string displayName(ElementId id);
+// The same for a member of a control array that may not be in the table.
+std::string memberName(std::string_view array, int index);
+
 // Looks an element up by name (and index, for array members). Used in a
 // constant expression, a name that is not in the table fails to compile; at
 // run time it throws std::invalid_argument.
@@ -204,8 +210,8 @@ constexpr ElementId element(std::string_view name, int index = 0) {
             return {row};
         }
     }
-    throw std::invalid_argument("no element named " + std::string(name) +
-                                (index != 0 ? "(" + std::to_string(index) + ")" : ""));
+    throw std::invalid_argument("no element named " +
+                                (index != 0 ? memberName(name, index) : std::string(name)));
 }
 
 // The members of a control array, addressed by their index 1 to 8.
@@ -221,8 +227,8 @@ class ElementArray {
     // Throws std::out_of_range for an index outside 1 to 8.
     constexpr ElementId operator()(int index) const {
         if (index < 1 || index > size) {
-            throw std::out_of_range(std::string(entry(members_[0]).name) + "(" +
-                                    std::to_string(index) + "): the index is outside 1 to 8");
+            throw std::out_of_range(memberName(entry(members_[0]).name, index) +
+                                    ": the index is outside 1 to 8");
         }
         return members_[static_cast<std::size_t>(index - 1)];
     }

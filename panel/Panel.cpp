@@ -37,14 +37,6 @@ std::string_view kindName(Kind kind) {
     return "element";
 }
 
-std::string displayName(const Element& e) {
-    std::string name(e.name);
-    if (e.index != 0) {
-        name += "(" + std::to_string(e.index) + ")";
-    }
-    return name;
-}
-
 // An operation meant for one kind of element must not reach another: a state
 // of the wrong kind would be read or changed, or none at all.
 void checkKind(ElementId id, Kind expected) {
@@ -53,7 +45,7 @@ void checkKind(ElementId id, Kind expected) {
     }
     const Element& e = entry(id);
     if (e.kind != expected) {
-        throw std::invalid_argument(displayName(e) + " is a " + std::string(kindName(e.kind)) +
+        throw std::invalid_argument(displayName(id) + " is a " + std::string(kindName(e.kind)) +
                                     ", not a " + std::string(kindName(expected)));
     }
 }

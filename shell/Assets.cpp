@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include <stdexcept>
+#include <string>
 
 namespace assets {
 
@@ -20,16 +21,13 @@ QImage wrap(const BakedPicture& picture) {
 } // namespace
 
 QImage instrumentPicture(int scale) {
-    switch (scale) {
-    case 1:
-        return wrap(baked::instrument1x);
-    case 2:
-        return wrap(baked::instrument2x);
-    case 3:
-        return wrap(baked::instrument3x);
-    default:
-        throw std::invalid_argument("the photograph is compiled in at 1x, 2x and 3x only");
+    for (const BakedPhotograph& photograph : baked::photographs) {
+        if (photograph.scale == scale) {
+            return wrap(*photograph.picture);
+        }
     }
+    throw std::invalid_argument("the photograph is not compiled in at " + std::to_string(scale) +
+                                "x");
 }
 
 QIcon instrumentIcon() {

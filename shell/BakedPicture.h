@@ -13,12 +13,15 @@ struct BakedPicture {
     const std::uint32_t* pixels = nullptr;
 };
 
+// The photograph at one of the densities it is compiled in at.
+struct BakedPhotograph {
+    int scale = 1;
+    const BakedPicture* picture = nullptr;
+};
+
 namespace assets::baked {
 
-// The photograph at 1x, 2x and 3x.
-extern const BakedPicture instrument1x;
-extern const BakedPicture instrument2x;
-extern const BakedPicture instrument3x;
+// The photographs are declared in the generated BakedPhotographs.h.
 
 // The icon at 16, 32, 48 and 64 pixels.
 extern const BakedPicture icon16;

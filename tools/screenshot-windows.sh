@@ -22,7 +22,7 @@ for dpi in 96 192; do
     python3 tests/winshell/window_test.py looks --dpi "$dpi" --save "$pictures" \
         --session "$session" \
         --program "$build/winshell/ZentaphylFront.exe" \
-        --layout "$build/tests/winshell/layout/zentaphyl_layout.exe" \
+        --layout "$build/tools/layout/zentaphyl_layout.exe" \
         --menu-opener "$build/tests/winshell/open_system_menu.exe" \
         --keys tests/common/key-table.txt --assets assets
     cp "$pictures/windows-${dpi}dpi-running.png" "docs/screenshots/windows-${dpi}dpi.png"

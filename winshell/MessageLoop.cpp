@@ -13,15 +13,22 @@ int MessageLoop::run(Form1& form) {
         if (handles == 1 && woken == WAIT_OBJECT_0) {
             heartbeat.signalled();
         }
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                return static_cast<int>(message.wParam);
-            }
-            if (form.handle() == nullptr || !IsDialogMessageW(form.handle(), &message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+        if (const std::optional<int> status = handleWaiting(form)) {
+            return *status;
         }
     }
+}
+
+std::optional<int> MessageLoop::handleWaiting(Form1& form) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            return static_cast<int>(message.wParam);
+        }
+        if (form.handle() == nullptr || !IsDialogMessageW(form.handle(), &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return std::nullopt;
 }

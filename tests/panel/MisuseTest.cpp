@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "MidPairOff: k = 5 is outside 1 to 4"},
                     MisuseCase{"unknown name", [](Panel& p) { p.show(element("Block3")); }, false,
                                "no element named Block3"},
+                    MisuseCase{"unknown member", [](Panel& p) { p.show(element("GndLED", 9)); },
+                               false, "no element named GndLED(9)"},
                     MisuseCase{"not a tick", [](Panel&) { (void)timerOf(Event::Command1Click); },
                                false, "not the tick of a timer"}),
     [](const testing::TestParamInfo<MisuseCase>& info) {

@@ -39,14 +39,7 @@ inline std::set<int> litBottomLamps(const panel::Panel& p) {
 // The names of the elements in a change record, for readable failures.
 inline std::set<std::string> changedNames(const panel::Changes& changes) {
     std::set<std::string> names;
-    changes.forEach([&](panel::ElementId id) {
-        const auto& e = panel::entry(id);
-        std::string name(e.name);
-        if (e.index != 0) {
-            name += "(" + std::to_string(e.index) + ")";
-        }
-        names.insert(name);
-    });
+    changes.forEach([&](panel::ElementId id) { names.insert(panel::displayName(id)); });
     return names;
 }
 

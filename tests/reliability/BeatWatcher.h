@@ -70,7 +70,8 @@ class BeatWatcher : public QObject {
         for (panel::ElementId t :
              {panel::names::FastTimer, panel::names::Timer1, panel::names::Timer2}) {
             if (form_.isTimerRunning(t) != form_.panel().isEnabled(t)) {
-                report(nameOf(t) + " runs in the window but not in the panel, or the reverse");
+                report(panel::displayName(t) +
+                       " runs in the window but not in the panel, or the reverse");
             }
         }
     }

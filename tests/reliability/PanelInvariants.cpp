@@ -89,15 +89,6 @@ std::optional<std::string> checkRow(const Panel& p, const Row& row, bool ticked)
 
 } // namespace
 
-std::string nameOf(ElementId id) {
-    const Element& e = entry(id);
-    std::string name(e.name);
-    if (e.index != 0) {
-        name += "(" + std::to_string(e.index) + ")";
-    }
-    return name;
-}
-
 const char* nameOf(Event event) {
     switch (event) {
     case Event::Command1Click:
@@ -142,7 +133,7 @@ std::optional<std::string> InvariantChecker::initially(const Panel& p) const {
     }
     for (ElementId counter : {txt1, txt2}) {
         if (p.text(counter) != "0") {
-            return fail(nameOf(counter) + " must start as \"0\"");
+            return fail(displayName(counter) + " must start as \"0\"");
         }
     }
     return std::nullopt;
@@ -151,7 +142,8 @@ std::optional<std::string> InvariantChecker::initially(const Panel& p) const {
 std::optional<std::string> InvariantChecker::checkCounters(const Panel& p) const {
     for (ElementId counter : {txt1, txt2}) {
         if (stepOf(p.text(counter)) < 0) {
-            return fail(nameOf(counter) + " reads \"" + p.text(counter) + "\", not \"0\" to \"4\"");
+            return fail(displayName(counter) + " reads \"" + p.text(counter) +
+                        "\", not \"0\" to \"4\"");
         }
     }
     return std::nullopt;
@@ -162,13 +154,13 @@ std::optional<std::string> InvariantChecker::checkRows(const Panel& p) const {
     for (int i = 1; i <= ElementArray::size; ++i) {
         const Colour mid = p.fill(MidLED(i));
         if (mid != colours::midGrey && mid != colours::green) {
-            return fail(nameOf(MidLED(i)) + " has a fill that is neither grey nor green");
+            return fail(displayName(MidLED(i)) + " has a fill that is neither grey nor green");
         }
         if (!p.isVisible(MidLED(i))) {
-            return fail(nameOf(MidLED(i)) + " must always be visible");
+            return fail(displayName(MidLED(i)) + " must always be visible");
         }
         if (p.fill(GndLED(i)) != colours::yellow) {
-            return fail(nameOf(GndLED(i)) + " lost its yellow fill");
+            return fail(displayName(GndLED(i)) + " lost its yellow fill");
         }
     }
     if (auto f = checkRow(p, middleRow, running() && middleTicked_)) {
@@ -181,13 +173,13 @@ std::optional<std::string> InvariantChecker::checkLookOfLastClick(const Panel& p
     const bool run = running();
     for (ElementId mask : masks) {
         if (p.isVisible(mask) == run) {
-            return fail(nameOf(mask) +
+            return fail(displayName(mask) +
                         (run ? " must be hidden while running" : " must be visible while idle"));
         }
     }
     for (ElementId timer : timers) {
         if (p.isEnabled(timer) != run) {
-            return fail(nameOf(timer) +
+            return fail(displayName(timer) +
                         (run ? " must be enabled while running" : " must be disabled while idle"));
         }
     }
@@ -198,7 +190,7 @@ std::optional<std::string> InvariantChecker::checkLookOfLastClick(const Panel& p
         if (now != idleLook()) {
             for (std::size_t row = 0; row < elementCount; ++row) {
                 if (isShape(row) && now.shapes[row] != idleLook().shapes[row]) {
-                    return fail("idle, yet " + nameOf(ElementId{row}) +
+                    return fail("idle, yet " + displayName(ElementId{row}) +
                                 " differs from the idle look");
                 }
             }
@@ -216,7 +208,7 @@ std::optional<std::string> InvariantChecker::checkBlinker(Event event, const Sna
     const bool led2Before = before.shapes[LED2.row].visible;
     for (ElementId led : {LED1, LED2}) {
         if (after.fill(led) != colours::green) {
-            return fail(nameOf(led) + " lost its green fill");
+            return fail(displayName(led) + " lost its green fill");
         }
     }
     switch (event) {
@@ -264,7 +256,7 @@ std::optional<std::string> InvariantChecker::checkReported(const Snapshot& befor
             differs = before.texts[row] != now.texts[row];
         }
         if (differs && !changes.elements.test(row)) {
-            return fail(nameOf(ElementId{row}) + " changed but was not reported");
+            return fail(displayName(ElementId{row}) + " changed but was not reported");
         }
     }
     std::optional<ElementId> focus;
@@ -274,7 +266,7 @@ std::optional<std::string> InvariantChecker::checkReported(const Snapshot& befor
         focus = Command1;
     }
     if (changes.focusRequest != focus) {
-        return fail(focus ? "the focus must move to " + nameOf(*focus)
+        return fail(focus ? "the focus must move to " + displayName(*focus)
                           : std::string("a tick must not move the focus"));
     }
     return std::nullopt;
@@ -305,7 +297,8 @@ std::optional<std::string> InvariantChecker::checkOnlyOwnElements(Event event,
                              before.enabled[row] != now.enabled[row] ||
                              before.texts[row] != now.texts[row];
         if (differs && !mayChange(row)) {
-            return fail(std::string(nameOf(event)) + " must not change " + nameOf(ElementId{row}));
+            return fail(std::string(nameOf(event)) + " must not change " +
+                        displayName(ElementId{row}));
         }
     }
     // A chaser's counter steps 1, 2, 3, 4, 1, ... whatever it started from.
@@ -314,7 +307,7 @@ std::optional<std::string> InvariantChecker::checkOnlyOwnElements(Event event,
             const int was = stepOf(before.texts[counter.row]);
             const int is = stepOf(now.texts[counter.row]);
             if (is != was % 4 + 1) {
-                return fail(nameOf(counter) + " went from \"" + before.texts[counter.row] +
+                return fail(displayName(counter) + " went from \"" + before.texts[counter.row] +
                             "\" to \"" + now.texts[counter.row] + "\"");
             }
         }
@@ -336,7 +329,7 @@ std::optional<std::string> checkAnyMoment(const Panel& p) {
     }
     for (ElementId led : {LED1, LED2}) {
         if (p.fill(led) != colours::green) {
-            return fail(nameOf(led) + " lost its green fill");
+            return fail(displayName(led) + " lost its green fill");
         }
     }
     // A row that has not ticked since Start is dark; one that has shows the

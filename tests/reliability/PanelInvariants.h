@@ -72,8 +72,6 @@ class InvariantChecker {
     bool bottomTicked_ = false;
 };
 
-// A name for an element, with its index for array members: "MidLED(3)".
-std::string nameOf(panel::ElementId id);
 const char* nameOf(panel::Event event);
 
 } // namespace reliability

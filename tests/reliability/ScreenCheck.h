@@ -6,12 +6,11 @@
 // what the window should show. The two must be identical.
 
 #include "Form1.h"
+#include "QtWindowDriving.h"
 #include "panel/ElementTable.h"
 
 #include <QColor>
-#include <QCoreApplication>
 #include <QImage>
-#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,17 +19,8 @@
 
 namespace reliability {
 
-// The window's push button of that element.
-inline QPushButton* button(Form1& form, panel::ElementId id) {
-    const std::string_view name = panel::entry(id).name;
-    return form.findChild<QPushButton*>(
-        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-}
-
-// Runs the window's pending repaint now, so that the screen can be compared.
-inline void flushPaints(Form1& form) {
-    QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
-}
+using windowtest::button;
+using windowtest::flushPaints;
 
 // What the screen shows of the window now.
 inline QImage onScreen(QWidget& window) {
@@ -47,15 +37,12 @@ inline QImage drawnAfresh(QWidget& window) {
 
 // The element whose box holds a client-area point, topmost first, or "".
 inline std::string elementAt(int x, int y) {
-    for (const panel::Element& e : panel::elements) {
+    for (std::size_t row = 0; row < panel::elementCount; ++row) {
+        const panel::Element& e = panel::elements[row];
         const panel::Rect r = panel::toPixels(e.box);
         if (e.kind != panel::Kind::Timer && x >= r.left && x < r.left + r.width && y >= r.top &&
             y < r.top + r.height) {
-            std::string name(e.name);
-            if (e.index != 0) {
-                name += "(" + std::to_string(e.index) + ")";
-            }
-            return name;
+            return panel::displayName(panel::ElementId{row});
         }
     }
     return "";

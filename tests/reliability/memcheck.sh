@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2154 # caption and the other layout variables come from the layout printer
 # Runs the real program under valgrind's memcheck in Xvfb: waits for the
 # window, clicks Start so that the timers run, lets it run, closes the window
 # as its close box does, and fails on any memory error or any definite or
 # indirect leak that the suppressions (system-library noise only) do not cover.
 #
-#   memcheck.sh <program> <close-window helper> <layout printer> <suppressions> <window title> [seconds]
+#   memcheck.sh <program> <close-window helper> <layout printer> <suppressions> [seconds]
 set -euo pipefail
-if [ -z "${ZENTAPHYL_IN_XVFB:-}" ]; then
-    ZENTAPHYL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
-fi
-program=$1 closer=$2 layout=$3 suppressions=$4 title=$5 seconds=${6:-10}
+# shellcheck source=tools/lib/displays.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/displays.sh"
+run_inside_virtual_display "$0" "$@"
+program=$1 closer=$2 layout=$3 suppressions=$4 seconds=${5:-10}
+# The caption and the click points, from the element table.
+eval "$("$layout")"
+title=$caption
 export QT_QPA_PLATFORM=xcb
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
@@ -27,7 +31,6 @@ if ! wid=$(timeout 180 xdotool search --sync --onlyvisible --name "^$title\$" | 
     exit 1
 fi
 # Start, by a click on its button.
-eval "$("$layout")"
 xdotool mousemove --window "$wid" "$command1_x" "$command1_y" click 1
 sleep "$seconds"
 "$closer" "$wid"

@@ -36,12 +36,6 @@ class PaintRecorder : public QObject {
     QWidget* widget_;
 };
 
-// Runs the window's pending redraw now, without letting timers fire.
-void flushPaints(QWidget& widget) {
-    QCoreApplication::sendPostedEvents(&widget, QEvent::UpdateRequest);
-    QCoreApplication::sendPostedEvents(widget.window(), QEvent::UpdateRequest);
-}
-
 QRegion boxes(std::initializer_list<panel::ElementId> ids) {
     QRegion region;
     for (panel::ElementId id : ids) {

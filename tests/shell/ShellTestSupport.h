@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Assets.h"
 #include "DeviceBox.h"
 #include "Form1.h"
 #include "PanelPainter.h"
 #include "QtGeometry.h"
+#include "QtWindowDriving.h"
 #include "panel/ElementTable.h"
 #include "panel/Layout.h"
 
@@ -36,10 +38,10 @@ inline qreal scaleOf(const QImage& image) {
 }
 
 // The photograph as the window must show it at a scale, one pixel per device
-// pixel: the committed picture of that scale at 1x, 2x and 3x, read from its
-// PNG (so that the compiled-in pixels are checked too); between them the
-// painter's reduction of the next larger one, which the painter's suite
-// checks on its own.
+// pixel: the committed picture of that scale at each scale it is compiled in
+// at, read from its PNG (so that the compiled-in pixels are checked too);
+// between them the painter's reduction of the next larger one, which the
+// painter's suite checks on its own.
 inline const QImage& expectedPicture(qreal scale) {
     static std::vector<std::pair<qreal, QImage>> made;
     for (const auto& [s, image] : made) {
@@ -48,7 +50,7 @@ inline const QImage& expectedPicture(qreal scale) {
         }
     }
     QImage image;
-    if (scale == 1 || scale == 2 || scale == 3) {
+    if (std::ranges::find(assets::pictureScales, scale) != assets::pictureScales.end()) {
         const QString name = scale == 1 ? QStringLiteral("instrument.png")
                                         : QStringLiteral("instrument@%1x.png").arg(int(scale));
         image = QImage(QStringLiteral(ZENTAPHYL_ASSETS_DIR "/") + name);
@@ -135,11 +137,8 @@ inline QString firstPixelNotOfPicture(const QImage& image, const QRect& box) {
     return firstDevicePixelNotOfPicture(image, deviceRect(image, box));
 }
 
-inline QPushButton* button(Form1& form, panel::ElementId id) {
-    const std::string_view name = panel::entry(id).name;
-    return form.findChild<QPushButton*>(
-        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-}
+using windowtest::button;
+using windowtest::flushPaints;
 
 inline bool isRunning(const Form1& form) {
     using namespace panel::names;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2154 # caption and the other layout variables come from the layout printer
 # The real program under a real window manager (openbox on a virtual X
 # display): nothing a user can do to the frame makes the window larger. After
 # every attempt the client area is at its own place and size, in its normal
@@ -10,14 +11,13 @@ set -uo pipefail
 program=$1
 layout=$2
 scale=$3
-caption='Zentaphyl X - FRONT'
 
 # shellcheck source=tests/window/servers.sh
 . "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
 
-eval "$("$layout")"
+read_layout "$scale"
 # The client area in device pixels at this scale.
-want="$((client_left * scale)) $((client_top * scale)) $((client_width * scale)) $((client_height * scale))"
+want=$device_client
 
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 start_xvfb 1280x1024x24
@@ -29,8 +29,7 @@ XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=no-such-compositor QT_SCALE_FACTOR=$sca
     "$program" </dev/null >"$tmp/out" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
-[ -n "$window" ] || fail "no window named '$caption' appeared"
+find_window
 
 geometry() {
     xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -70,13 +69,13 @@ expect_unchanged() {
 xprop -id "$window" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE &&
     fail "the window manager offers to maximise: $(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)"
 
-# The idle look as it opened: the mask at the top right of the picture is
-# dark grey once the first paint is on screen.
+# The idle look as it opened: the probe pixel shows the mask once the first
+# paint is on screen.
 xdotool mousemove 1200 1000
 for _ in $(seq 50); do
     snapshot "$tmp/idle.png" &&
-        [ "$(convert "$tmp/idle.png" -format "%[hex:u.p{$((179 * scale)),$((45 * scale))}]" \
-            info: 2>/dev/null | tail -c 6)" = 404040 ] && break
+        [ "$(convert "$tmp/idle.png" -format "%[hex:u.p{$probe_x,$probe_y}]" \
+            info: 2>/dev/null | tail -c 6)" = "$probe_idle" ] && break
     sleep 0.1
 done
 sleep 0.3
@@ -85,8 +84,8 @@ snapshot "$tmp/idle.png" || fail "no picture of the window"
 # Where the frame's parts are: its extents around the client area.
 read -r left top width height <<<"$want"
 extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-read -r frame_left frame_right frame_top frame_bottom <<<"$extents"
-[ -n "$frame_top" ] && [ "$frame_top" -gt 0 ] || fail "no frame around the window: $extents"
+read -r _ frame_right frame_top frame_bottom <<<"$extents"
+{ [ -n "$frame_top" ] && [ "$frame_top" -gt 0 ]; } || fail "no frame around the window: $extents"
 title_y=$((top - frame_top / 2))
 right_edge=$((left + width + frame_right))
 bottom_edge=$((top + height + frame_bottom))

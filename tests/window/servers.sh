@@ -1,5 +1,12 @@
+# shellcheck shell=bash
 # Sourced by the window tests: a scratch folder, and the servers a test
-# starts, all ended in reverse order when the test exits.
+# starts, all ended in reverse order when the test exits. The test sets
+# layout (the layout printer) and program_pid; read_layout sets the layout's
+# variables (caption and the others the printer lists).
+# shellcheck disable=SC2154
+
+# shellcheck source=tools/lib/displays.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/displays.sh"
 
 tmp=$(mktemp -d)
 pids=()
@@ -20,16 +27,6 @@ fail() {
     exit 1
 }
 
-# Runs a check every tenth of a second until it holds, for up to ten seconds;
-# its status is the last check's.
-wait_until() {
-    for _ in $(seq 99); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
-
 # Waits up to ten seconds for the program ($program_pid) to end, and sets
 # status to its exit status.
 wait_for_exit() {
@@ -44,23 +41,31 @@ wait_for_exit() {
     done
 }
 
-has_display_number() { [ -s "$tmp/display" ]; }
-has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
-# A virtual X display of its own, of the given size (WIDTHxHEIGHTxDEPTH): the
-# server picks a free display number, since other displays may run beside
-# it. Sets DISPLAY.
+# A virtual X display of its own, of the given size (WIDTHxHEIGHTxDEPTH), on
+# a free display number, since other displays may run beside it. Sets
+# DISPLAY.
 start_xvfb() {
-    Xvfb -displayfd 4 -screen 0 "$1" -nolisten tcp 4>"$tmp/display" \
-        </dev/null >"$tmp/xvfb.log" 2>&1 &
-    pids+=($!)
-    wait_until has_display_number || fail "the virtual X display did not start"
-    export DISPLAY=":$(head -n1 "$tmp/display")"
+    start_virtual_display "$tmp" "$1" || fail "the virtual X display did not start"
+    pids+=("$xvfb_pid")
 }
 
 # openbox on DISPLAY, waited for until it manages the screen.
 start_openbox() {
     openbox --sm-disable </dev/null >"$tmp/openbox.log" 2>&1 &
     pids+=($!)
-    wait_until has_window_manager || fail "openbox did not start"
+    wait_for_window_manager || fail "openbox did not start"
+}
+
+# The window's layout, caption and colours at a scale, from the layout
+# printer ($layout) the test was given.
+read_layout() {
+    local printed
+    printed=$("$layout" --scale "$1") || fail "the layout printer failed"
+    eval "$printed"
+}
+
+# The program's window, once it is shown: its id, or fails.
+find_window() {
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
+    [ -n "$window" ] || fail "no window named '$caption' appeared"
 }

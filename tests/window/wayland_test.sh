@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2154 # caption and the other layout variables come from the layout printer
 # The window natively on a Wayland compositor of its own (weston, headless,
 # drawing in software): the window's behaviour there (WaylandFrameTest), and
 # the real program, which with no X display and no platform named takes
 # Wayland by itself, opens its window and stays up.
 # Beside a live compositor, in a Wayland session, the program still takes an X
 # display that answers (as Xwayland does on a Wayland desktop).
-# Usage: wayland_test.sh <program> <WaylandFrameTest>
+# Usage: wayland_test.sh <program> <WaylandFrameTest> <layout printer>
 set -uo pipefail
 program=$1
 frame_test=$2
+layout=$3
 
 # shellcheck source=tests/window/servers.sh
 . "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
@@ -24,6 +26,7 @@ fail() {
     exit 1
 }
 
+read_layout 1
 unset DISPLAY QT_QPA_PLATFORM WAYLAND_SOCKET
 mkdir -m 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR=$tmp/runtime WAYLAND_DISPLAY=wayland-test
@@ -41,7 +44,7 @@ echo "ok: $(grep Totals "$tmp/out.log")"
 "$program" </dev/null >"$tmp/out.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
-# The idle panel's dark grey masks on screen.
+# The idle panel's masks on screen.
 shown=""
 for _ in $(seq 30); do
     sleep 0.2
@@ -49,9 +52,9 @@ for _ in $(seq 30); do
     rm -f "$tmp"/shots/*.png
     mkdir -p "$tmp/shots"
     (cd "$tmp/shots" && timeout 10 weston-screenshooter >"$tmp/shooter.log" 2>&1)
-    shot=$(ls "$tmp"/shots/*.png 2>/dev/null | head -n1)
+    shot=$(find "$tmp/shots" -name '*.png' | head -n1)
     colours=$([ -n "$shot" ] && convert "$shot" -format %c histogram:info:- 2>/dev/null)
-    if grep -qi '#404040' <<<"$colours"; then
+    if grep -qi "#$probe_idle" <<<"$colours"; then
         shown=yes
         break
     fi
@@ -65,7 +68,7 @@ kill "$program_pid"
 start_xvfb 1024x768x24
 XDG_SESSION_TYPE=wayland "$program" </dev/null >"$tmp/out.log" 2>&1 &
 pids+=($!)
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zentaphyl X - FRONT$' | head -n1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
 [ -n "$window" ] || fail "beside a compositor, the window did not open on the X display"
 echo "ok: beside a compositor, the window opened on the X display"
 echo "PASS: the window on Wayland"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2154 # caption and the other layout variables come from the layout printer
 # Runs the real program and checks it from outside, as its user would see it.
 # Usage: window_test.sh <case> <program> <close_window> <layout printer>
 #   closes-idle, closes-running: on a virtual X display of its own, the window
@@ -10,7 +11,6 @@ case_name=$1
 program=$2
 close_window=$3
 layout=$4
-caption='Zentaphyl X - FRONT'
 
 # shellcheck source=tests/window/servers.sh
 . "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
@@ -27,6 +27,7 @@ pixel() {
         convert "$tmp/shot.png" -format "%[hex:u.p{$1,$2}]" info: 2>/dev/null | tail -c 6
 }
 
+read_layout 1
 case "$case_name" in
 closes-idle | closes-running)
     start_display
@@ -35,12 +36,10 @@ closes-idle | closes-running)
     QT_QPA_PLATFORM="no-such-platform;xcb" "$program" </dev/null >"$tmp/out" 2>&1 &
     program_pid=$!
     pids+=("$program_pid")
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
-    [ -n "$window" ] || fail "no window named '$caption' appeared"
+    find_window
 
     [ "$(xdotool getwindowname "$window")" = "$caption" ] || fail "wrong caption"
     info=$(xwininfo -id "$window")
-    eval "$("$layout")"
     grep -q "Width: $client_width\$" <<<"$info" || fail "client area not $client_width wide: $info"
     grep -q "Height: $client_height\$" <<<"$info" || fail "client area not $client_height high: $info"
     grep -q "Absolute upper-left X:  $client_left\$" <<<"$info" || fail "not at x $client_left: $info"
@@ -55,17 +54,19 @@ closes-idle | closes-running)
     [ "${#hint[@]}" -ge 3 ] || fail "no frame hints: $hints"
     (((hint[1] & 16) == 0 && (hint[2] & 64) == 0)) || fail "the frame offers maximise: $hints"
 
-    # Idle: the mask over the small display at the top right is dark grey.
+    # Idle: the probe pixel, on the mask over the small display at the top
+    # right, shows the mask.
+    idle_shown() { [ "$(pixel "$probe_x" "$probe_y")" = "$probe_idle" ]; }
     for _ in $(seq 50); do
-        [ "$(pixel 179 45)" = "404040" ] && break
+        idle_shown && break
         sleep 0.1
     done
-    [ "$(pixel 179 45)" = "404040" ] || fail "idle look not shown (pixel $(pixel 179 45))"
+    idle_shown || fail "idle look not shown (pixel $(pixel "$probe_x" "$probe_y"))"
 
     if [ "$case_name" = closes-running ]; then
         # Enter clicks Start, which has the focus: the masks go.
         xdotool windowfocus --sync "$window" key Return
-        masks_gone() { [ "$(pixel 179 45)" != "404040" ]; }
+        masks_gone() { ! idle_shown; }
         wait_until masks_gone || fail "Enter did not start the panel"
         sleep 0.5
     fi

@@ -3,6 +3,7 @@
 // closing it leaves running.
 #include "Form1.h"
 #include "DpiApi.h"
+#include "MessageLoop.h"
 #include "panel/DirtyBoxes.h"
 #include "panel/Handlers.h"
 #include "panel/Layout.h"
@@ -12,6 +13,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -25,18 +27,10 @@ class Form1Test : public testing::Test {
         pump();
     }
 
-    // Handles every message that is waiting, as the program's loop does.
+    // Handles every message that is waiting, through the program's own loop.
     void pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                quitStatus_ = static_cast<int>(message.wParam);
-                continue;
-            }
-            if (form_.handle() == nullptr || !IsDialogMessageW(form_.handle(), &message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+        while (const std::optional<int> status = MessageLoop::handleWaiting(form_)) {
+            quitStatus_ = *status;
         }
     }
 

@@ -25,13 +25,6 @@ import sys
 import tempfile
 import time
 
-CAPTION = "Zentaphyl X - FRONT"
-GREEN, YELLOW = (0, 255, 0), (255, 255, 0)
-MID_GREY, DARK_GREY, BLACK = (128, 128, 128), (64, 64, 64), (0, 0, 0)
-MASKS = {"Block1": DARK_GREY, "Block2": DARK_GREY, "Bar1": MID_GREY, "Bar2": MID_GREY,
-         "L1": MID_GREY, "L2": MID_GREY}
-# The rectangle shapes, whose outlines a reduced photograph keeps sharp.
-RECTANGLES = ["Block1", "Block2", "Bar1", "Bar2"] + ["MidLED_%d" % i for i in range(1, 9)]
 
 
 class Failure(Exception):
@@ -41,6 +34,53 @@ class Failure(Exception):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+# --- The layout --------------------------------------------------------------
+
+class Layout:
+    """What the layout printer (tools/layout) says of the window at a scale:
+    its caption, the client area and the boxes in device pixels, the click
+    points, the shapes' kinds and fills, the masks and the panel's colours."""
+
+    def __init__(self, printed):
+        self.values = {}
+        for line in printed.splitlines():
+            name, sep, value = line.strip().partition("=")
+            if sep:
+                words = shlex.split(value)
+                self.values[name] = words[0] if words else ""
+        check("device_client" in self.values, "the layout printer printed nothing")
+        colour = lambda name: tuple(int(self.values[name][i:i + 2], 16) for i in (0, 2, 4))
+        self.caption = self.values["caption"]
+        self.green, self.yellow = colour("colour_green"), colour("colour_yellow")
+        self.mid_grey, self.black = colour("colour_mid_grey"), colour("colour_black")
+        self.shapes = self.values["shapes"].split()
+        # The masks with their idle colours.
+        self.masks = {name: colour("fill_" + name) for name in self.values["masks"].split()}
+        # The rectangle shapes, whose outlines a reduced photograph keeps sharp.
+        self.rectangles = [n for n in self.shapes if self.values["kind_" + n] == "rectangle"]
+        # A pixel that shows the idle look, and its colour then.
+        self.probe = (int(self.values["probe_x"]), int(self.values["probe_y"]))
+        self.probe_idle = colour("probe_idle")
+
+    def numbers(self, name):
+        return tuple(int(v) for v in self.values[name].split())
+
+    def box(self, name):
+        """An element's box in device pixels."""
+        return self.numbers("device_box_" + name)
+
+    def logical_box(self, name):
+        return self.numbers("box_" + name)
+
+    def client(self):
+        """The client area on the screen in device pixels."""
+        return self.numbers("device_client")
+
+    def click_point(self, name):
+        """Where a button is clicked, in logical client pixels."""
+        return int(self.values[name.lower() + "_x"]), int(self.values[name.lower() + "_y"])
 
 
 # --- Pictures ----------------------------------------------------------------
@@ -95,6 +135,7 @@ class Session:
         self.wine = self.env.pop("WINE")
         self.window = None
         self.program = None
+        self.layout = None
 
     def run(self, *command, **kwargs):
         return subprocess.run(list(command), env=self.env, capture_output=True, text=True,
@@ -108,23 +149,17 @@ class Session:
                                "/t", "REG_DWORD", "/d", str(dpi), "/f")
         check(result.returncode == 0, "could not set LogPixels: " + result.stderr)
 
-    def layout(self):
-        out = self.wine_run(self.args.layout).stdout
-        values = {}
-        for line in out.splitlines():
-            name, _, value = line.strip().partition("=")
-            if name:
-                values[name] = [int(v) for v in shlex.split(value)[0].split()]
-        check("client_left" in values, "the layout printer printed nothing")
-        return values
+    def read_layout(self, scale):
+        self.layout = Layout(self.wine_run(self.args.layout, "--scale", str(scale)).stdout)
+        return self.layout
 
     def start_program(self):
         self.program = subprocess.Popen([self.wine, self.args.program], env=self.env,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         found = self.run("timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                         "^%s$" % re.escape(CAPTION)).stdout.split()
-        check(found, "no window named %r appeared" % CAPTION)
+                         "^%s$" % re.escape(self.layout.caption)).stdout.split()
+        check(found, "no window named %r appeared" % self.layout.caption)
         self.window = found[0]
         self.xdo("windowfocus", "--sync", self.window)
 
@@ -179,9 +214,7 @@ class Looks:
         self.tolerance = tolerance
 
     def box(self, name):
-        left, top, width, height = self.layout["box_" + name]
-        edge = lambda v: int(v * self.scale + 0.5)
-        return edge(left), edge(top), edge(left + width) - edge(left), edge(top + height) - edge(top)
+        return self.layout.box(name)
 
     def centre(self, image, name):
         left, top, width, height = self.box(name)
@@ -192,12 +225,16 @@ class Looks:
 
     def state(self, image):
         """The lamps lit in a picture: middle and bottom row indexes, LED1, LED2."""
-        mid = {i for i in range(1, 9) if self.lit(image, "MidLED_%d" % i, GREEN)}
-        gnd = {i for i in range(1, 9) if self.lit(image, "GndLED_%d" % i, YELLOW)}
-        return mid, gnd, self.lit(image, "LED1", GREEN), self.lit(image, "LED2", GREEN)
+        green, yellow = self.layout.green, self.layout.yellow
+        mid = {i for i in range(1, 9) if self.lit(image, "MidLED_%d" % i, green)}
+        gnd = {i for i in range(1, 9) if self.lit(image, "GndLED_%d" % i, yellow)}
+        return mid, gnd, self.lit(image, "LED1", green), self.lit(image, "LED2", green)
+
+    def idle(self, image):
+        return image.at(*self.layout.probe) == self.layout.probe_idle
 
     def running(self, image):
-        return not self.lit(image, "Block1", DARK_GREY)
+        return not self.idle(image)
 
     def photo_pixel(self, x, y):
         """The photograph's pixel under client pixel x, y at this scale."""
@@ -210,26 +247,25 @@ class Looks:
 
 
 def check_idle(looks, image):
-    for name, colour in MASKS.items():
+    for name, colour in looks.layout.masks.items():
         check(looks.centre(image, name) == colour,
               "idle: %s shows %s, expected %s" % (name, hexed(looks.centre(image, name)),
                                                  hexed(colour)))
     _, gnd, led1, led2 = looks.state(image)
-    check(all(looks.lit(image, "MidLED_%d" % i, MID_GREY) for i in range(1, 9)),
+    check(all(looks.lit(image, "MidLED_%d" % i, looks.layout.mid_grey) for i in range(1, 9)),
           "idle: the middle row is not all grey")
     check(not gnd and not led1 and not led2, "idle: a lamp is lit: %s %s %s" % (gnd, led1, led2))
     # Outside the shapes the photograph shows as it is, and the margins are
     # black.
     left, top, width, height = looks.box("Image3")
-    shapes = [looks.box(n[4:]) for n in looks.layout if n.startswith("box_")
-              and not n.startswith(("box_Image3", "box_Label", "box_txt", "box_Command"))]
+    shapes = [looks.box(n) for n in looks.layout.shapes]
     # Where the photograph is reduced, the rectangle shapes' outlines stay
     # sharp: the ring of pixels just outside each holds nothing of what lies
     # under it, so it differs from a plain reduction. There the check is that
     # no lit display's colour shows: the display panel around them is a
     # neutral dark.
     rings = [] if looks.tolerance == 0 else [
-        (l - 1, t - 1, w + 2, h + 2) for l, t, w, h in map(looks.box, RECTANGLES)]
+        (l - 1, t - 1, w + 2, h + 2) for l, t, w, h in map(looks.box, looks.layout.rectangles)]
     inside = lambda x, y, boxes: any(l <= x < l + w and t <= y < t + h for l, t, w, h in boxes)
     for y in range(top, top + height, 3):
         for x in range(left, left + width, 3):
@@ -248,7 +284,7 @@ def check_idle(looks, image):
                   "idle: pixel %d,%d beside a mask is %s, a display's colour" % (x, y, hexed(colour)))
     for x, y in ((1, 1), (left - 1, top + height // 2), (left + width // 2, top + height),
                  (image.width - 2, image.height - 2)):
-        check(image.at(x, y) == BLACK, "idle: margin pixel %d,%d is not black" % (x, y))
+        check(image.at(x, y) == looks.layout.black, "idle: margin pixel %d,%d is not black" % (x, y))
 
 
 def check_smooth_circle(looks, image, name, colour):
@@ -279,7 +315,8 @@ def check_running_frame(looks, image, both_leds=False):
     """One picture of the running panel: one pair lit in each row, in phase
     with each other and with the blinker."""
     mid, gnd, led1, led2 = looks.state(image)
-    check(not any(looks.lit(image, n, c) for n, c in MASKS.items()), "running: a mask shows")
+    check(not any(looks.lit(image, n, c) for n, c in looks.layout.masks.items()),
+          "running: a mask shows")
     check(len(mid) == 2 and min(mid) + 4 == max(mid),
           "running: the middle row's lit lamps %s are not one pair" % sorted(mid))
     k = min(mid)
@@ -300,18 +337,10 @@ def check_running_frame(looks, image, both_leds=False):
 
 # --- Cases ------------------------------------------------------------------
 
-def expected_place(layout, scale):
-    edge = lambda v: int(v * scale + 0.5)
-    left, top = layout["client_left"][0], layout["client_top"][0]
-    width, height = layout["client_width"][0], layout["client_height"][0]
-    return edge(left), edge(top), edge(left + width) - edge(left), edge(top + height) - edge(top)
-
-
-def check_window(session, layout, scale):
+def check_window(session, layout):
     actual = session.client_place()
-    check(actual == expected_place(layout, scale),
-          "client area at %s, expected %s" % (actual, expected_place(layout, scale)))
-    check(session.run("xdotool", "getwindowname", session.window).stdout.strip() == CAPTION,
+    check(actual == layout.client(), "client area at %s, expected %s" % (actual, layout.client()))
+    check(session.run("xdotool", "getwindowname", session.window).stdout.strip() == layout.caption,
           "wrong caption")
     props = session.run("xprop", "-id", session.window).stdout
     # The program's icon, at the size the system asks for at this DPI.
@@ -348,8 +377,8 @@ def check_captions(looks, image):
 
 
 def case_looks(session, layout, looks, save):
-    check_window(session, layout, looks.scale)
-    idle = wait_until(session, lambda i: looks.lit(i, "Block1", DARK_GREY))
+    check_window(session, layout)
+    idle = wait_until(session, looks.idle)
     check_idle(looks, idle)
     check_captions(looks, idle)
     if save:
@@ -372,9 +401,9 @@ def case_looks(session, layout, looks, save):
     check(len(seen_mid) == 4, "the middle row showed only the pairs %s" % sorted(seen_mid))
     check({1, 2, 3, 4} <= seen_gnd, "the bottom row showed only the pairs %s" % seen_gnd)
     check(len(seen_led1) == 2, "the green lamps did not blink")
-    image = wait_until(session, lambda i: looks.lit(i, "GndLED_1", YELLOW))
-    check_smooth_circle(looks, image, "GndLED_1", YELLOW)
-    check_smooth_circle(looks, image, "GndLED_5", YELLOW)
+    image = wait_until(session, lambda i: looks.lit(i, "GndLED_1", layout.yellow))
+    check_smooth_circle(looks, image, "GndLED_1", layout.yellow)
+    check_smooth_circle(looks, image, "GndLED_5", layout.yellow)
 
     # Start while LED1 is lit leaves both lamps lit; they flash together from
     # then on. Alt+S at random moments until one lands while LED1 is lit.
@@ -423,7 +452,7 @@ def read_key_table(path):
 
 
 def case_keys(session, layout, looks, save):
-    idle = wait_until(session, lambda i: looks.lit(i, "Block1", DARK_GREY))
+    idle = wait_until(session, looks.idle)
     # What each button looks like with and without the focus, from the
     # known states: focus on Start when the window opens, on Stop after a
     # mouse click on Start.
@@ -431,7 +460,7 @@ def case_keys(session, layout, looks, save):
         return {n: image.crop(*looks.box(n)) for n in ("Command1", "Command2")}
 
     def click(name):
-        x, y = layout[name.lower() + "_x"][0], layout[name.lower() + "_y"][0]
+        x, y = layout.click_point(name)
         session.xdo("mousemove", "--window", session.window, str(int(x * looks.scale)),
                     str(int(y * looks.scale)), "click", "1")
         session.xdo("mousemove", "--window", session.window, "2", "2")
@@ -496,10 +525,10 @@ def case_keys(session, layout, looks, save):
 
 
 def case_menu(session, layout, looks, save):
-    before = wait_until(session, lambda i: looks.lit(i, "Block1", DARK_GREY))
+    before = wait_until(session, looks.idle)
     session.key("Return")
     wait_until(session, looks.running)
-    opened = session.wine_run(session.args.menu_opener, CAPTION)
+    opened = session.wine_run(session.args.menu_opener, layout.caption)
     check(opened.returncode == 0, "could not open the system menu: " + opened.stderr)
     # The menu is a window over the client area's top-left.
     deadline = time.monotonic() + 3
@@ -578,10 +607,10 @@ def main():
 
     try:
         session.set_dpi(args.dpi)
-        layout = session.layout()
+        layout = session.read_layout(scale)
         looks = Looks(layout, scale, None)
         looks.photograph, looks.tolerance = expected_photograph(
-            args.assets, scale, layout["box_Image3"], looks.box("Image3"))
+            args.assets, scale, layout.logical_box("Image3"), looks.box("Image3"))
         session.start_program()
         CASES[args.case](session, layout, looks, save if args.save else None)
     except Failure as failure:

@@ -1,42 +1,152 @@
-// Prints the window's layout as shell assignments, so that scripts that drive
-// the real window click and measure where the element table puts things:
+// Prints what scripts need to know about the window, as shell assignments,
+// so that every script and test that drives the real window clicks, looks
+// and measures where and as the element table and the identity say, and no
+// script types a caption, a box or a colour of its own:
 //
-//   eval "$(zentaphyl_layout)"
+//   eval "$(zentaphyl_layout --scale 2)"
+//   xdotool search --name "^$caption\$"
 //   xdotool mousemove --window "$wid" "$command1_x" "$command1_y" click 1
 //
-// client_left, client_top, client_width, client_height: the client area on
-// the screen; command1_x/_y, command2_x/_y: the buttons' click points;
-// box_<name> (box_<name>_<index> for array members): "left top width height"
-// of every element with a box. All in pixels at 96 dots per inch.
+// caption            the window's caption, quoted for the shell
+// scale              the --scale it was printed for (default 1)
+// client_left, client_top, client_width, client_height
+//                    the client area on the screen, in logical pixels
+// command1_x/_y, command2_x/_y
+//                    the buttons' click points in the client area, logical
+// box_<name>         "left top width height" of every element with a box,
+//                    in logical pixels; array members are <name>_<index>
+// device_client, device_box_<name>
+//                    the same boxes in device pixels at --scale, each edge
+//                    at the device pixel nearest to it (as both windows draw)
+// shapes             the names of the shapes, topmost first
+// kind_<name>        a shape's kind: rectangle or circle
+// fill_<name>        a shape's fill as the window opens, six hex digits
+// masks              the shapes that darken the displays while idle and go
+//                    when the panel runs
+// colour_<name>      the panel's colours: dark_grey, mid_grey, green, yellow,
+//                    black (green is also what a lit middle lamp shows)
+// probe_x, probe_y, probe_idle
+//                    one device pixel at --scale that tells idle from
+//                    running (the middle of Block1, the mask over the small
+//                    display at the top right), and its colour while idle
 
+#include "Identity.h"
 #include "panel/ElementTable.h"
+#include "panel/Handlers.h"
 #include "panel/Layout.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 
-int main() {
-    using namespace panel;
+namespace {
+
+using namespace panel;
+
+// An element's name as part of a shell variable's name: GndLED(4) is GndLED_4.
+std::string variableName(ElementId id) {
+    std::string name = displayName(id);
+    std::erase(name, ')');
+    std::replace(name.begin(), name.end(), '(', '_');
+    return name;
+}
+
+std::string quoted(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+std::string hex(Colour c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", c.red(), c.green(), c.blue());
+    return text;
+}
+
+void printBox(const std::string& name, const Rect& b) {
+    std::printf("%s=\"%d %d %d %d\"\n", name.c_str(), b.left, b.top, b.width, b.height);
+}
+
+bool isShape(ElementId id) {
+    return entry(id).kind == Kind::Shape;
+}
+
+// The shapes that the running look hides: the masks over the displays.
+std::string masks() {
+    Panel panel;
+    start(panel);
+    std::string list;
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const ElementId id{row};
+        if (isShape(id) && entry(id).initiallyVisible && !panel.isVisible(id)) {
+            list += (list.empty() ? "" : " ") + variableName(id);
+        }
+    }
+    return list;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    double scale = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        char* end = nullptr;
+        if (arg == "--scale" && i + 1 < argc && (scale = std::strtod(argv[i + 1], &end)) > 0 &&
+            *end == '\0') {
+            ++i;
+        } else {
+            std::fprintf(stderr, "usage: %s [--scale F]   (F > 0, such as 1.5)\n", argv[0]);
+            return 2;
+        }
+    }
+
+    std::printf("caption=%s\n", quoted(identity::windowCaption).c_str());
+    std::printf("scale=%g\n", scale);
     const Rect client = clientAreaPixels();
     std::printf("client_left=%d\nclient_top=%d\nclient_width=%d\nclient_height=%d\n", client.left,
                 client.top, client.width, client.height);
+    printBox("device_client", deviceBox(client, scale));
     for (const auto& [prefix, button] :
          {std::pair{"command1", names::Command1}, std::pair{"command2", names::Command2}}) {
         const Point p = clickPoint(button);
         std::printf("%s_x=%d\n%s_y=%d\n", prefix, p.x, prefix, p.y);
     }
+
+    std::string shapes;
     for (std::size_t row = 0; row < elementCount; ++row) {
-        const Element& e = elements[row];
+        const ElementId id{row};
+        const Element& e = entry(id);
         if (e.kind == Kind::Timer) {
             continue;
         }
-        std::string name = "box_" + std::string(e.name);
-        if (e.index != 0) {
-            name += "_" + std::to_string(e.index);
+        const std::string name = variableName(id);
+        printBox("box_" + name, pixelBox(id));
+        printBox("device_box_" + name, deviceBox(pixelBox(id), scale));
+        if (isShape(id)) {
+            shapes += (shapes.empty() ? "" : " ") + name;
+            std::printf("kind_%s=%s\n", name.c_str(),
+                        e.form == Form::Circle ? "circle" : "rectangle");
+            std::printf("fill_%s=%s\n", name.c_str(), hex(e.colour).c_str());
         }
-        const Rect b = pixelBox(ElementId{row});
-        std::printf("%s=\"%d %d %d %d\"\n", name.c_str(), b.left, b.top, b.width, b.height);
     }
+    std::printf("shapes=\"%s\"\n", shapes.c_str());
+    std::printf("masks=\"%s\"\n", masks().c_str());
+
+    for (const auto& [name, colour] :
+         {std::pair{"dark_grey", colours::darkGrey}, std::pair{"mid_grey", colours::midGrey},
+          std::pair{"green", colours::green}, std::pair{"yellow", colours::yellow},
+          std::pair{"black", colours::black}}) {
+        std::printf("colour_%s=%s\n", name, hex(colour).c_str());
+    }
+
+    const Rect probe = deviceBox(pixelBox(names::Block1), scale);
+    std::printf("probe_x=%d\nprobe_y=%d\nprobe_idle=%s\n", probe.left + probe.width / 2,
+                probe.top + probe.height / 2, hex(entry(names::Block1).colour).c_str());
     return 0;
 }

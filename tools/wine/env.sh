@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Wine scripts: the session directory's prefix and display,
 # and Wine's own binaries (Debian keeps the 64-bit loader out of PATH).
 # Usage: source env.sh SESSION_DIR

@@ -6,7 +6,7 @@
 # the program its display and a persistent Wine server.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=env.sh
+# shellcheck source=tools/wine/env.sh
 source "$here/env.sh" "$1"
 shift
 ZENTAPHYL_BOOTED_BY=$PPID zentaphyl_wine_boot

@@ -8,8 +8,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 action=$1
-# shellcheck source=env.sh
+# shellcheck source=tools/wine/env.sh
 source "$here/env.sh" "$2"
+# shellcheck source=tools/lib/displays.sh
+source "$here/../lib/displays.sh"
 session=$zentaphyl_session
 
 # Whether a process runs. An ended daemon stays a zombie until whatever
@@ -55,35 +57,12 @@ start_detached() {
 }
 
 start_display() {
-    local pid number=""
-    rm -f "$session/display.number"
-    # -displayfd picks a free display; a fixed number could clash with another
-    # server on this machine.
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-        3>"$session/display.number" </dev/null >"$session/xvfb.log" 2>&1 &
-    pid=$!
-    echo "$pid" >"$session/xvfb.pid"
-    for _ in $(seq 100); do
-        number=$(tr -dc 0-9 <"$session/display.number" 2>/dev/null || true)
-        [ -n "$number" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$number" ]; then
-        echo "Xvfb did not start:" >&2
-        cat "$session/xvfb.log" >&2
-        exit 1
-    fi
-    export DISPLAY=:$number
+    start_virtual_display --detached "$session" 1280x1024x24 -noreset || exit 1
+    echo "$xvfb_pid" >"$session/xvfb.pid"
     # Without a window manager Wine cannot activate windows and closing one
     # takes seconds.
     start_detached openbox openbox --sm-disable
-    for _ in $(seq 100); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            break
-        fi
-        sleep 0.1
-    done
+    wait_for_window_manager || true
     echo "$DISPLAY" >"$session/display"
 }
 
