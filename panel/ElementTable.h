@@ -1,5 +1,32 @@
 #pragma once
 
+// The panel's elements, each with its name, kind, place and initial state.
+//
+// The names are the panel's own, from the window it was first drawn in, and
+// they stay: the handlers, the chasers' pair procedures (MidPairOn,
+// GndPairOff) and every test speak of the elements by them, so a reader can
+// follow a change from the handlers to the screen by one word. Which is which:
+//
+//   Form1               the window itself (the class of both front ends)
+//   Command1, Command2  the Start and Stop buttons (Command1 is the default)
+//   FastTimer           the blinker's timer, 100 ms
+//   Timer1, Timer2      the middle row's (100 ms) and the bottom row's
+//                       (200 ms) chaser timers
+//   txt1, txt2          the middle row's and the bottom row's step counters,
+//                       hidden text fields
+//   Block1, Block2      dark grey masks over the two small displays
+//   Bar1, Bar2, L1, L2  grey masks over the bar displays and the two round
+//                       indicators; with the blocks, the masks the idle look
+//                       shows and the running look hides
+//   LED1, LED2          the two green blinker lamps
+//   MidLED(1..8)        the middle row's bar lamps, grey or lit green
+//   GndLED(1..8)        the bottom row's round yellow lamps, hidden or shown
+//   Image3              the instrument's photograph, under everything
+//   Label1..Label3      captions below the client area, never seen
+//
+// In both rows index 1 and 5 are the two centre lamps, 4 and 8 the outermost:
+// from left to right the lamps stand in the order 4, 3, 2, 1, 5, 6, 7, 8.
+
 #include "Colour.h"
 
 #include <array>
