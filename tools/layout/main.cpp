@@ -8,7 +8,7 @@
 //   xdotool mousemove --window "$wid" "$command1_x" "$command1_y" click 1
 //
 // caption            the window's caption, quoted for the shell
-// scale              the --scale it was printed for (default 1)
+// layout_scale       the --scale it was printed for (default 1)
 // client_left, client_top, client_width, client_height
 //                    the client area on the screen, in logical pixels
 // command1_x/_y, command2_x/_y
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf("caption=%s\n", quoted(identity::windowCaption).c_str());
-    std::printf("scale=%g\n", scale);
+    std::printf("layout_scale=%g\n", scale);
     const Rect client = clientAreaPixels();
     std::printf("client_left=%d\nclient_top=%d\nclient_width=%d\nclient_height=%d\n", client.left,
                 client.top, client.width, client.height);
