@@ -45,7 +45,7 @@ void flushPaints(QWidget& widget) {
 QRegion boxes(std::initializer_list<panel::ElementId> ids) {
     QRegion region;
     for (panel::ElementId id : ids) {
-        region += PanelPainter::box(id);
+        region += elementBox(id);
     }
     return region;
 }
