@@ -2,11 +2,6 @@
 
 namespace panel {
 
-Session::Session() {
-    // The initial state is what a window draws first; it is no change.
-    panel_.takeChanges();
-}
-
 Frame Session::deliver(Event event) {
     if (closed_) {
         return {};

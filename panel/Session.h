@@ -27,9 +27,6 @@ class Session {
   public:
     static constexpr int beatMs = BeatSchedule::beatMs;
 
-    // The panel idle, as the element table gives it, with nothing to redraw.
-    Session();
-
     // Runs the handler wired to the event.
     Frame deliver(Event event);
     // One beat of the heartbeat: the ticks that are due, in their fixed order.
