@@ -2,9 +2,25 @@
 
 namespace panel {
 
-namespace {
+FigureLayout::FigureLayout(double scale) : scale_(scale) {
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const ElementId id{row};
+        const Rect box = panel::deviceBox(pixelBox(id), scale);
+        deviceBoxes_[row] = box;
+        if (entry(id).form == Form::Circle) {
+            // Smooth at any scale: the circle itself is scaled, not its
+            // rounded box.
+            const FloatRect covers = shapeArea(id);
+            areas_[row] = {covers.left * scale, covers.top * scale, covers.width * scale,
+                           covers.height * scale};
+        } else {
+            areas_[row] = {double(box.left), double(box.top), double(box.width),
+                           double(box.height)};
+        }
+    }
+}
 
-std::optional<FigureKind> kindOf(const Panel& panel, ElementId id) {
+std::optional<FigureKind> figureKind(const Panel& panel, ElementId id) {
     const Element& e = entry(id);
     switch (e.kind) {
     case Kind::Picture:
@@ -22,32 +38,6 @@ std::optional<FigureKind> kindOf(const Panel& panel, ElementId id) {
         break;
     }
     return std::nullopt;
-}
-
-} // namespace
-
-std::optional<Figure> figureOf(const Panel& panel, ElementId id, double scale) {
-    const std::optional<FigureKind> kind = kindOf(panel, id);
-    if (!kind) {
-        return std::nullopt;
-    }
-    Figure figure;
-    figure.id = id;
-    figure.kind = *kind;
-    figure.box = pixelBox(id);
-    figure.deviceBox = deviceBox(figure.box, scale);
-    if (*kind == FigureKind::Rectangle) {
-        const Rect& b = figure.deviceBox;
-        figure.area = {double(b.left), double(b.top), double(b.width), double(b.height)};
-        figure.fill = panel.fill(id);
-    } else if (*kind == FigureKind::Circle) {
-        // Smooth at any scale: the circle itself is scaled, not its rounded box.
-        const FloatRect covers = shapeArea(id);
-        figure.area = {covers.left * scale, covers.top * scale, covers.width * scale,
-                       covers.height * scale};
-        figure.fill = panel.fill(id);
-    }
-    return figure;
 }
 
 } // namespace panel

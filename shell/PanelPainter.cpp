@@ -94,7 +94,10 @@ void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel, const
     painter.fillRect(deviceArea, Qt::black);
     const panel::Rect meets{deviceArea.left(), deviceArea.top(), deviceArea.width(),
                             deviceArea.height()};
-    panel::forEachFigure(panel, meets, scale, [&](const panel::Figure& figure) {
+    if (layout_.scale() != scale) {
+        layout_ = panel::FigureLayout(scale);
+    }
+    panel::forEachFigure(panel, layout_, meets, [&](const panel::Figure& figure) {
         const QRect at = toQRect(figure.deviceBox);
         switch (figure.kind) {
         case panel::FigureKind::Picture:

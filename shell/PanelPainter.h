@@ -70,6 +70,8 @@ class PanelPainter {
     const QImage& sprite(const panel::Figure& circle, qreal scale) const;
 
     QPalette labelPalette_;
+    // The figures' places at the scale last drawn at.
+    mutable panel::FigureLayout layout_;
     // The compiled-in variants, then the reduced ones as they are made.
     mutable std::vector<ScaledPicture> pictures_;
     // Made on first use, one per circle, colour and scale.

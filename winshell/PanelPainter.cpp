@@ -6,7 +6,7 @@
 #include <string>
 
 void PanelPainter::prepare(double scale, HFONT labelFont) {
-    scale_ = scale;
+    layout_ = panel::FigureLayout(scale);
     labelFont_ = labelFont;
     sprites_.clear();
     sprites_.reserve(panel::elementCount);
@@ -25,7 +25,7 @@ void PanelPainter::paint(HDC dc, const panel::Panel& panel, const RECT& area) co
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
-    panel::forEachFigure(panel, fromRect(area), scale_,
+    panel::forEachFigure(panel, layout_, fromRect(area),
                          [this, dc](const panel::Figure& figure) { fill(dc, figure); });
     RestoreDC(dc, saved);
 }

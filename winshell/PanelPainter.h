@@ -40,7 +40,7 @@ class PanelPainter {
     void paintLabel(HDC dc, const panel::Element& label, const RECT& box) const;
     const CircleSprite& sprite(const panel::Figure& circle) const;
 
-    double scale_ = 1;
+    panel::FigureLayout layout_;
     HFONT labelFont_ = nullptr;
     Photograph photograph_;
     // Made on first use, one per circle and colour, dropped with the scale.

@@ -33,13 +33,15 @@ constexpr Rect wholeArea{0, 0, 1000, 1000};
 
 std::vector<Handed> walk(const Panel& panel, const Rect& area, double scale = 1) {
     std::vector<Handed> handed;
-    forEachFigure(panel, area, scale, [&](const Figure& f) { handed.push_back({f.id, f.kind}); });
+    forEachFigure(panel, FigureLayout(scale), area, [&](const Figure& f) {
+        handed.push_back({f.id, f.kind});
+    });
     return handed;
 }
 
 std::vector<Figure> figures(const Panel& panel, const Rect& area, double scale) {
     std::vector<Figure> all;
-    forEachFigure(panel, area, scale, [&](const Figure& f) { all.push_back(f); });
+    forEachFigure(panel, FigureLayout(scale), area, [&](const Figure& f) { all.push_back(f); });
     return all;
 }
 
