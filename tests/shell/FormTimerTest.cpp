@@ -190,6 +190,31 @@ class FormTimerTest : public QObject {
         }
     }
 
+    // A beat draws what it changed before it returns, so that the program
+    // wakes once per beat; a click leaves its boxes to the next round of the
+    // event loop, to be drawn together with the buttons' own change of look.
+    void aBeatDrawsAtOnceAClickWithTheEventLoop() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        PaintRecorder recorder(&form);
+        flushPaints(form);
+
+        recorder.paints = 0;
+        form.deliver(panel::Event::Command1Click);
+        QCOMPARE(recorder.paints, 0);
+        flushPaints(form);
+        QVERIFY(recorder.paints > 0);
+
+        for (int beat = 1; beat <= 2; ++beat) {
+            recorder.painted = {};
+            recorder.paints = 0;
+            form.beat();
+            QVERIFY2(recorder.paints == 1, qPrintable(QStringLiteral("beat %1").arg(beat)));
+            QVERIFY2(recorder.painted.contains(elementBox(LED1)),
+                     qPrintable(QStringLiteral("beat %1").arg(beat)));
+        }
+    }
+
     // After each event the window redraws the boxes of the shapes that
     // changed and nothing else.
     void redrawsOnlyTheChangedBoxes() {
