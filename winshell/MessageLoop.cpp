@@ -25,10 +25,14 @@ std::optional<int> MessageLoop::handleWaiting(Form1& form) {
         if (message.message == WM_QUIT) {
             return static_cast<int>(message.wParam);
         }
-        if (form.handle() == nullptr || !IsDialogMessageW(form.handle(), &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        deliver(form, message);
     }
     return std::nullopt;
+}
+
+void MessageLoop::deliver(Form1& form, MSG& message) {
+    if (form.handle() == nullptr || !IsDialogMessageW(form.handle(), &message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
 }

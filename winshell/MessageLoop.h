@@ -15,4 +15,6 @@ class MessageLoop {
     // for more; the exit status if the window's closing asked to quit. The
     // tests pump the window's messages through it.
     static std::optional<int> handleWaiting(Form1& form);
+    // One message taken from the queue, as the loop hands it on.
+    static void deliver(Form1& form, MSG& message);
 };

@@ -44,13 +44,10 @@ class Form1Test : public testing::Test {
     }
 
     // A key as the keyboard delivers it to the focused window (the active
-    // one when none has the focus), through the dialog keys.
+    // one when none has the focus), handed on as the program's loop does.
     void press(WPARAM key) {
         MSG down{GetFocus() != nullptr ? GetFocus() : window(), WM_KEYDOWN, key, 1, 0, {}};
-        if (!IsDialogMessageW(window(), &down)) {
-            TranslateMessage(&down);
-            DispatchMessageW(&down);
-        }
+        MessageLoop::deliver(form_, down);
         pump();
     }
 
