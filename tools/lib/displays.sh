@@ -24,7 +24,8 @@ wait_for_window_manager() { wait_until has_window_manager; }
 #   start_virtual_display [--detached] DIR SCREEN [XVFB OPTIONS...]
 # SCREEN is WIDTHxHEIGHTxDEPTH. DIR receives display.number and xvfb.log.
 # --detached starts it in a session of its own, for a server that outlives
-# the script. Sets xvfb_pid; on failure prints the server's log and returns 1.
+# the script. Sets xvfb_pid; on failure prints the server's log, ends the
+# server and returns 1.
 start_virtual_display() {
     local launcher=()
     if [ "$1" = --detached ]; then
@@ -46,6 +47,7 @@ start_virtual_display() {
     if [ -z "$number" ]; then
         echo "the virtual X display did not start:" >&2
         cat "$dir/xvfb.log" >&2
+        kill "$xvfb_pid" 2>/dev/null || true
         return 1
     fi
     export DISPLAY=:$number
