@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -46,30 +47,41 @@ TEST(BeatDeadline, AnEarlyWakeUpWaitsForTheRest) {
 struct Late {
     Duration by;
     std::int64_t skipped;
+    Duration earlyTolerance = Duration::zero();
 };
+
+void PrintTo(const Late& late, std::ostream* os) {
+    *os << "late by " << late.by.count() << " ns, tolerance " << late.earlyTolerance.count()
+        << " ns";
+}
 
 class BeatDeadlineLate : public testing::TestWithParam<Late> {};
 
 // A late wake-up delivers one beat, drops the deadlines it slept through and
 // leaves the grid where it was: the next deadline is the first grid point
-// after the wake-up, not a period after it.
+// after the wake-up, not a period after it. A wake-up within the tolerance of
+// a later grid point stands for that point, which it must not leave due.
 TEST_P(BeatDeadlineLate, DeliversOneBeatAndKeepsTheGrid) {
     const Late late = GetParam();
-    BeatDeadline d(100ms);
+    BeatDeadline d(100ms, late.earlyTolerance);
     d.start(t0);
     const Duration now = t0 + 100ms + late.by;
     const BeatDeadline::Wake w = d.wake(now);
     EXPECT_TRUE(w.beat);
     EXPECT_EQ(w.skipped, late.skipped);
     EXPECT_GT(d.next(), now);
-    EXPECT_LE(d.next() - now, 100ms);
+    EXPECT_LE(d.next() - now, 100ms + late.earlyTolerance);
     EXPECT_EQ((d.next() - t0) % 100ms, Duration::zero());
     EXPECT_FALSE(d.wake(now).beat) << "a second wake-up at the same time beats again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lateness, BeatDeadlineLate,
                          testing::Values(Late{1ms, 0}, Late{15600us, 0}, Late{99ms, 0},
-                                         Late{100ms, 1}, Late{250ms, 2}, Late{10s, 100}));
+                                         Late{100ms, 1}, Late{250ms, 2}, Late{10s, 100},
+                                         // Within the tolerance of the next grid point.
+                                         Late{99'700us, 1, 500us}, Late{199'600us, 2, 500us},
+                                         // Just outside it: the next point is still ahead.
+                                         Late{99'400us, 0, 500us}));
 
 // A minute of wake-ups that each come up to a tick of Windows' default timer
 // resolution late: six hundred beats, and the last one still on the grid.

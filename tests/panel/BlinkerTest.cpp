@@ -32,10 +32,7 @@ TEST(Blinker, AfterStartTheLampsAlternate) {
 }
 
 TEST(Blinker, BothLitLampsFlashTogether) {
-    Panel p;
-    start(p);
-    blinkerTick(p);
-    start(p); // LED1 was lit; now both are
+    Panel p = runningWithBothBlinkerLampsLit();
     EXPECT_EQ(blink(p, 3), (std::vector<Lamps>{{false, false}, {true, true}, {false, false}}));
 }
 

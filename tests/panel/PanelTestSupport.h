@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panel/ElementTable.h"
+#include "panel/Handlers.h"
 #include "panel/Panel.h"
 
 #include <array>
@@ -35,6 +36,16 @@ inline std::set<int> litBottomLamps(const panel::Panel& p) {
         }
     }
     return lit;
+}
+
+// A running panel with both blinker lamps lit: Start again while LED1 is
+// lit (the blinker's first tick lit it and put LED2 out).
+inline panel::Panel runningWithBothBlinkerLampsLit() {
+    panel::Panel p;
+    panel::start(p);
+    panel::blinkerTick(p);
+    panel::start(p);
+    return p;
 }
 
 // The names of the elements in a change record, for readable failures.

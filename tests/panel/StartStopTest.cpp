@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 using namespace panel;
@@ -50,12 +53,7 @@ TEST(Start, OnTheIdlePanelShowsTheRunningLookAndLeavesTheRowsDark) {
 }
 
 TEST(Start, WhileRunningWithLed1LitLightsBothBlinkerLamps) {
-    Panel p;
-    start(p);
-    blinkerTick(p); // LED1 lit, LED2 dark
-    ASSERT_TRUE(p.isVisible(LED1));
-    ASSERT_FALSE(p.isVisible(LED2));
-    start(p);
+    Panel p = runningWithBothBlinkerLampsLit();
     expectRunningLook(p);
     EXPECT_TRUE(p.isVisible(LED1));
     EXPECT_TRUE(p.isVisible(LED2));
@@ -82,30 +80,37 @@ TEST(Stop, OnTheIdlePanelChangesNothingButTheFocus) {
     EXPECT_EQ(changes.focusRequest, Command1);
 }
 
-TEST(Stop, WhileRunningRestoresTheIdleLookButKeepsTheCounters) {
+// Stop while running, with the lit pair of both rows at each of its four
+// places: the idle look comes back, the outermost lamps too, and the
+// counters keep their text.
+class StopWhileRunning : public testing::TestWithParam<int> {};
+
+TEST_P(StopWhileRunning, RestoresTheIdleLookButKeepsTheCounters) {
+    const int pair = GetParam();
     Panel p;
     start(p);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < pair; ++i) {
         middleRowTick(p);
+        bottomRowTick(p);
         blinkerTick(p);
     }
-    bottomRowTick(p);
-    ASSERT_FALSE(litMiddleLamps(p).empty());
-    ASSERT_FALSE(litBottomLamps(p).empty());
+    const std::set<int> lit{pair, pair + 4};
+    ASSERT_EQ(litMiddleLamps(p), lit);
+    ASSERT_EQ(litBottomLamps(p), lit);
 
     stop(p);
     Panel expected;
-    expected.setText(txt1, "3");
-    expected.setText(txt2, "1");
+    expected.setText(txt1, std::to_string(pair));
+    expected.setText(txt2, std::to_string(pair));
     expectSameLook(p, expected);
     EXPECT_EQ(p.takeChanges().focusRequest, Command1);
 }
 
+INSTANTIATE_TEST_SUITE_P(EveryPair, StopWhileRunning, testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "pair" + std::to_string(info.param); });
+
 TEST(Stop, HidesBothBlinkerLampsWhenBothAreLit) {
-    Panel p;
-    start(p);
-    blinkerTick(p);
-    start(p);
+    Panel p = runningWithBothBlinkerLampsLit();
     stop(p);
     EXPECT_FALSE(p.isVisible(LED1));
     EXPECT_FALSE(p.isVisible(LED2));

@@ -61,8 +61,11 @@ char buttonNamed(const QString& name) {
 
 struct KeyCase {
     QString name;
+    bool unfocused = false; // the focus taken from both buttons first
     std::vector<Step> steps;
 };
+
+const QString unfocusedStart = QStringLiteral("unfocused");
 
 // The key table the Windows program's tests read too.
 std::vector<KeyCase> readKeyTable() {
@@ -77,9 +80,14 @@ std::vector<KeyCase> readKeyTable() {
             continue;
         }
         const qsizetype colon = line.indexOf(':');
-        KeyCase keyCase{line.left(colon).trimmed(), {}};
+        KeyCase keyCase{line.left(colon).trimmed(), false, {}};
         for (const QString& step : line.mid(colon + 1).split(';')) {
             const QStringList words = step.split(' ', Qt::SkipEmptyParts);
+            if (keyCase.steps.empty() && !keyCase.unfocused &&
+                words == QStringList{unfocusedStart}) {
+                keyCase.unfocused = true;
+                continue;
+            }
             if (words.size() != 4 || buttonNamed(words[3]) == '-') {
                 qFatal("key table: bad step '%s'", qPrintable(step));
             }
@@ -100,23 +108,29 @@ class FormInputTest : public QObject {
 
   private slots:
     void keys_data() {
+        QTest::addColumn<bool>("unfocused");
         QTest::addColumn<std::vector<Step>>("steps");
         const std::vector<KeyCase> cases = readKeyTable();
         QVERIFY(!cases.empty());
         for (const KeyCase& keyCase : cases) {
-            QTest::newRow(qPrintable(keyCase.name)) << keyCase.steps;
+            QTest::newRow(qPrintable(keyCase.name)) << keyCase.unfocused << keyCase.steps;
         }
     }
 
     // Keys go to the window as the windowing system delivers them, so the
     // focus, the access keys and the default button all take part.
     void keys() {
+        QFETCH(bool, unfocused);
         QFETCH(std::vector<Step>, steps);
         Form1 form;
         QVERIFY(showAndActivate(form));
         QPushButton* start = button(form, Command1);
         QPushButton* stop = button(form, Command2);
         QCOMPARE(QApplication::focusWidget(), start);
+        if (unfocused) {
+            start->clearFocus();
+            QVERIFY(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == &form);
+        }
         int n = 0;
         for (const Step& step : steps) {
             ++n;
@@ -138,33 +152,6 @@ class FormInputTest : public QObject {
             QCOMPARE(form.panel().isVisible(Block1), !step.running);
             QCOMPARE(QApplication::focusWidget(), step.focusOn == 'S' ? start : stop);
         }
-    }
-
-    // Enter clicks the focused push button, not the default one.
-    void enterClicksTheFocusedButton() {
-        Form1 form;
-        QVERIFY(showAndActivate(form));
-        QPushButton* start = button(form, Command1);
-        QPushButton* stop = button(form, Command2);
-        QTest::keyClick(form.windowHandle(), tab.key);
-        QCOMPARE(QApplication::focusWidget(), stop);
-        QSignalSpy startClicks(start, &QPushButton::clicked);
-        QSignalSpy stopClicks(stop, &QPushButton::clicked);
-        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
-        QCOMPARE(stopClicks.count(), 1);
-        QCOMPARE(startClicks.count(), 0);
-        QCOMPARE(QApplication::focusWidget(), start);
-    }
-
-    // With the focus on no push button, Enter clicks the default button.
-    void enterWithoutFocusedButtonClicksStart() {
-        Form1 form;
-        QVERIFY(showAndActivate(form));
-        QApplication::focusWidget()->clearFocus();
-        QVERIFY(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == &form);
-        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
-        QVERIFY(isRunning(form));
-        QCOMPARE(QApplication::focusWidget(), button(form, Command2));
     }
 
     // The window is not a dialog: Escape neither closes it nor clicks anything.

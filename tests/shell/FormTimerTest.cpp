@@ -244,10 +244,14 @@ class FormTimerTest : public QObject {
             recorder.painted = {};
             recorder.paints = 0;
             form.beat();
-            flushPaints(form);
+            // Drawn before the beat returns, in one paint, without a turn of
+            // the event loop; and nothing is left over for later.
             QVERIFY2(recorder.paints == 1, qPrintable(QStringLiteral("beat %1").arg(n)));
             QVERIFY2(recorder.painted == beat.expected,
                      qPrintable(QStringLiteral("beat %1").arg(n)));
+            flushPaints(form);
+            QVERIFY2(recorder.paints == 1,
+                     qPrintable(QStringLiteral("beat %1 painted again later").arg(n)));
         }
 
         recorder.painted = {};

@@ -62,6 +62,9 @@ check "a Wayland session with neither compositor nor X display" "$no_display" ""
 check "Wayland then X11 chosen, neither answers" "$no_display" "" "QT_QPA_PLATFORM=wayland;xcb"
 check "an unknown window system" "$no_support" '"no-such-platform"' \
     QT_QPA_PLATFORM=no-such-platform
+# The plugin loader's own messages come before the reason; they are not it.
+check "an unknown window system, the plugin loader talking" "$no_support" '"no-such-platform"' \
+    QT_QPA_PLATFORM=no-such-platform QT_DEBUG_PLUGINS=1
 check "an unknown window system on the command line" "$no_support" '"no-such-platform"' \
     -platform arg:no-such-platform
 check "a support library that cannot be loaded" "$no_support" \

@@ -13,8 +13,15 @@
 
 #include <windows.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,8 +52,10 @@ class Form1Test : public testing::Test {
 
     // A key as the keyboard delivers it to the focused window (the active
     // one when none has the focus), handed on as the program's loop does.
-    void press(WPARAM key) {
-        MSG down{GetFocus() != nullptr ? GetFocus() : window(), WM_KEYDOWN, key, 1, 0, {}};
+    // The keypad's Enter is Return with the extended-key flag.
+    void press(WPARAM key, bool extended = false) {
+        const LPARAM flags = 1 | (extended ? LPARAM{1} << 24 : 0);
+        MSG down{GetFocus() != nullptr ? GetFocus() : window(), WM_KEYDOWN, key, flags, 0, {}};
         MessageLoop::deliver(form_, down);
         pump();
     }
@@ -65,6 +74,23 @@ class Form1Test : public testing::Test {
 
     double scale() const { return DpiApi::instance().forWindow(window()) / 96.0; }
 
+    // As when the window moves to a monitor of that DPI.
+    void moveToDpi(UINT dpi) {
+        RECT frame;
+        GetWindowRect(window(), &frame);
+        SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&frame));
+        pump();
+    }
+
+    // Where a child window lies in the client area.
+    RECT placeOf(HWND child) const {
+        RECT placed;
+        GetWindowRect(child, &placed);
+        MapWindowPoints(nullptr, window(), reinterpret_cast<POINT*>(&placed), 2);
+        return placed;
+    }
+
     Form1 form_{GetModuleHandleW(nullptr)};
     int quitStatus_ = -1;
 };
@@ -81,14 +107,18 @@ TEST_F(Form1Test, OffersMinimiseAndCloseButNeverMaximiseOrResize) {
     EXPECT_NE(GetMenuState(menu, SC_MINIMIZE, MF_BYCOMMAND), static_cast<UINT>(-1));
     EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
 
-    RECT before;
-    GetClientRect(window(), &before);
-    SendMessageW(window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    pump();
-    RECT after;
-    GetClientRect(window(), &after);
-    EXPECT_FALSE(IsZoomed(window()));
-    EXPECT_TRUE(EqualRect(&before, &after));
+    // Plain, and with the hit-test bits of a double-click on the caption
+    // (SC_MAXIMIZE | HTCAPTION), as a title bar or another program sends it.
+    for (const WPARAM command : {WPARAM{SC_MAXIMIZE}, WPARAM{SC_MAXIMIZE | HTCAPTION}}) {
+        RECT before;
+        GetClientRect(window(), &before);
+        SendMessageW(window(), WM_SYSCOMMAND, command, 0);
+        pump();
+        RECT after;
+        GetClientRect(window(), &after);
+        EXPECT_FALSE(IsZoomed(window())) << std::hex << command;
+        EXPECT_TRUE(EqualRect(&before, &after)) << std::hex << command;
+    }
 }
 
 TEST_F(Form1Test, ClientAreaHasTheTablesSizeAtTheWindowsDpi) {
@@ -99,34 +129,116 @@ TEST_F(Form1Test, ClientAreaHasTheTablesSizeAtTheWindowsDpi) {
     EXPECT_EQ(client.bottom, expected.height);
 }
 
+// The window's layout at a DPI, in device pixels, worked out by hand from
+// the element table's pixels (each edge times the scale, rounded on its own).
+struct DpiLayout {
+    UINT dpi;
+    SIZE client;
+    RECT command1;
+    RECT command2;
+    // What a click on Start on the idle panel draws again: the masks it hides
+    // and LED2 (Block1, Block2, LED2, Bar2, Bar1, L1, L2).
+    std::vector<RECT> startRedraws;
+};
+
+void PrintTo(const DpiLayout& layout, std::ostream* os) {
+    *os << layout.dpi << " dpi";
+}
+
+const DpiLayout dpi96{96,
+                      {341, 126},
+                      {256, 68, 336, 90},
+                      {256, 96, 336, 118},
+                      {{168, 36, 190, 54},
+                       {173, 66, 200, 84},
+                       {121, 38, 130, 47},
+                       {52, 65, 141, 83},
+                       {53, 36, 96, 54},
+                       {144, 32, 158, 46},
+                       {144, 42, 158, 56}}};
+// At 1.5 times, half pixels round away from zero: Block2's left edge 173
+// comes to 259.5 and so 260, LED2's bottom 47 to 70.5 and so 71. The client
+// area is rounded at its place on the screen, 77 to 418: 116 to 627, 511
+// wide.
+const DpiLayout dpi144{144,
+                       {511, 189},
+                       {384, 102, 504, 135},
+                       {384, 144, 504, 177},
+                       {{252, 54, 285, 81},
+                        {260, 99, 300, 126},
+                        {182, 57, 195, 71},
+                        {78, 98, 212, 125},
+                        {80, 54, 144, 81},
+                        {216, 48, 237, 69},
+                        {216, 63, 237, 84}}};
+const DpiLayout dpi192{192,
+                       {682, 252},
+                       {512, 136, 672, 180},
+                       {512, 192, 672, 236},
+                       {{336, 72, 380, 108},
+                        {346, 132, 400, 168},
+                        {242, 76, 260, 94},
+                        {104, 130, 282, 166},
+                        {106, 72, 192, 108},
+                        {288, 64, 316, 92},
+                        {288, 84, 316, 112}}};
+
+::testing::AssertionResult sameRect(const RECT& actual, const RECT& expected) {
+    if (EqualRect(&actual, &expected)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "{" << actual.left << ", " << actual.top << ", " << actual.right << ", "
+           << actual.bottom << "}, expected {" << expected.left << ", " << expected.top << ", "
+           << expected.right << ", " << expected.bottom << "}";
+}
+
 // Moved to a monitor of another DPI, the window lays itself out again at
 // that scale: its client area and its buttons.
 TEST_F(Form1Test, FollowsAChangeOfDpi) {
-    for (const UINT dpi : {144u, 192u, 96u}) {
-        const double scale = dpi / 96.0;
-        RECT frame;
-        GetWindowRect(window(), &frame);
-        SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                     reinterpret_cast<LPARAM>(&frame));
-        pump();
-        const panel::Rect client = panel::deviceBox(panel::clientAreaPixels(), scale);
+    for (const DpiLayout& layout : {dpi144, dpi192, dpi96}) {
+        SCOPED_TRACE(::testing::PrintToString(layout));
+        moveToDpi(layout.dpi);
         RECT inside;
         GetClientRect(window(), &inside);
-        EXPECT_EQ(inside.right, client.width) << dpi << " dpi";
-        EXPECT_EQ(inside.bottom, client.height) << dpi << " dpi";
-        for (const auto& [element, id] :
-             {std::pair{Command1, IDC_COMMAND1}, std::pair{Command2, IDC_COMMAND2}}) {
-            const panel::Rect expected = panel::deviceBox(panel::pixelBox(element), scale);
-            RECT placed;
-            GetWindowRect(button(id), &placed);
-            MapWindowPoints(nullptr, window(), reinterpret_cast<POINT*>(&placed), 2);
-            EXPECT_EQ(placed.left, expected.left) << dpi << " dpi";
-            EXPECT_EQ(placed.top, expected.top) << dpi << " dpi";
-            EXPECT_EQ(placed.right - placed.left, expected.width) << dpi << " dpi";
-            EXPECT_EQ(placed.bottom - placed.top, expected.height) << dpi << " dpi";
-        }
+        EXPECT_EQ(inside.right, layout.client.cx);
+        EXPECT_EQ(inside.bottom, layout.client.cy);
+        EXPECT_TRUE(sameRect(placeOf(button(IDC_COMMAND1)), layout.command1));
+        EXPECT_TRUE(sameRect(placeOf(button(IDC_COMMAND2)), layout.command2));
     }
 }
+
+class Form1AtDpi : public Form1Test, public testing::WithParamInterface<DpiLayout> {};
+
+// A click invalidates the device pixels of the boxes of the shapes it
+// changed and nothing else.
+TEST_P(Form1AtDpi, AClickRedrawsOnlyTheBoxesItChanged) {
+    moveToDpi(GetParam().dpi);
+    UpdateWindow(window());
+    ValidateRect(window(), nullptr);
+
+    HRGN expected = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& box : GetParam().startRedraws) {
+        HRGN part = CreateRectRgnIndirect(&box);
+        CombineRgn(expected, expected, part, RGN_OR);
+        DeleteObject(part);
+    }
+    SendMessageW(window(), WM_COMMAND, MAKEWPARAM(IDC_COMMAND1, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button(IDC_COMMAND1)));
+    HRGN invalid = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetUpdateRgn(window(), invalid, FALSE), NULLREGION);
+    RECT invalidBounds;
+    RECT expectedBounds;
+    GetRgnBox(invalid, &invalidBounds);
+    GetRgnBox(expected, &expectedBounds);
+    EXPECT_TRUE(EqualRgn(invalid, expected))
+        << "bounds of what is invalid: " << sameRect(invalidBounds, expectedBounds).message();
+    DeleteObject(invalid);
+    DeleteObject(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, Form1AtDpi, testing::Values(dpi96, dpi144, dpi192),
+                         [](const auto& info) { return std::to_string(info.param.dpi) + "dpi"; });
 
 TEST_F(Form1Test, HeartbeatRunsOnlyWhileThePanelRuns) {
     EXPECT_FALSE(form_.heartbeat().isRunning()) << "an idle window must not wake up";
@@ -137,29 +249,6 @@ TEST_F(Form1Test, HeartbeatRunsOnlyWhileThePanelRuns) {
     EXPECT_TRUE(form_.heartbeat().isRunning());
     click(IDC_COMMAND2);
     EXPECT_FALSE(form_.heartbeat().isRunning());
-}
-
-// A click invalidates the boxes of the shapes it changed and nothing else.
-TEST_F(Form1Test, AClickRedrawsOnlyTheBoxesItChanged) {
-    UpdateWindow(window());
-    ValidateRect(window(), nullptr);
-
-    panel::Panel reference;
-    panel::start(reference);
-    HRGN expected = CreateRectRgn(0, 0, 0, 0);
-    for (const panel::Rect& box : panel::dirtyBoxes(reference.takeChanges())) {
-        const panel::Rect d = panel::deviceBox(box, scale());
-        HRGN part = CreateRectRgn(d.left, d.top, d.left + d.width, d.top + d.height);
-        CombineRgn(expected, expected, part, RGN_OR);
-        DeleteObject(part);
-    }
-    SendMessageW(window(), WM_COMMAND, MAKEWPARAM(IDC_COMMAND1, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button(IDC_COMMAND1)));
-    HRGN invalid = CreateRectRgn(0, 0, 0, 0);
-    ASSERT_NE(GetUpdateRgn(window(), invalid, FALSE), NULLREGION);
-    EXPECT_TRUE(EqualRgn(invalid, expected));
-    DeleteObject(invalid);
-    DeleteObject(expected);
 }
 
 TEST_F(Form1Test, TheDefaultButtonFollowsTheFocus) {
@@ -189,12 +278,89 @@ TEST_F(Form1Test, EnterClicksTheFocusedButtonWhateverLooksDefault) {
     EXPECT_EQ(GetFocus(), button(IDC_COMMAND1));
 }
 
-TEST_F(Form1Test, EnterWithNoButtonFocusedClicksStart) {
-    SetFocus(nullptr);
-    press(VK_RETURN);
-    EXPECT_TRUE(running());
-    EXPECT_EQ(GetFocus(), button(IDC_COMMAND2));
+// The cases of the shared key table that start with no button focused: a
+// start the program's window never leaves for a user (it hands the focus to
+// a button whenever it takes it), so only a test inside the process makes
+// it, and the pixel tests of the real program leave these cases here.
+struct KeyStep {
+    std::string key;
+    std::string clicked;
+    bool running;
+    std::string focusOn;
+};
+
+struct KeyCase {
+    std::string name;
+    std::vector<KeyStep> steps;
+};
+
+void PrintTo(const KeyCase& keyCase, std::ostream* os) {
+    *os << keyCase.name;
 }
+
+std::vector<KeyCase> unfocusedKeyCases() {
+    std::ifstream table(ZENTAPHYL_KEY_TABLE);
+    if (!table) {
+        std::fprintf(stderr, "cannot read the key table %s\n", ZENTAPHYL_KEY_TABLE);
+        std::abort();
+    }
+    std::vector<KeyCase> cases;
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const std::size_t colon = line.find(':');
+        std::istringstream steps(line.substr(colon + 1));
+        std::string step;
+        std::getline(steps, step, ';');
+        std::string start;
+        std::istringstream(step) >> start;
+        if (start != "unfocused") {
+            continue;
+        }
+        KeyCase keyCase{line.substr(0, colon), {}};
+        while (std::getline(steps, step, ';')) {
+            std::istringstream words(step);
+            KeyStep s;
+            std::string state;
+            words >> s.key >> s.clicked >> state >> s.focusOn;
+            s.running = state == "running";
+            keyCase.steps.push_back(s);
+        }
+        cases.push_back(keyCase);
+    }
+    return cases;
+}
+
+class Form1Keys : public Form1Test, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Form1Keys, FromNoButtonFocused) {
+    SetFocus(nullptr);
+    ASSERT_EQ(GetFocus(), nullptr);
+    int n = 0;
+    for (const KeyStep& step : GetParam().steps) {
+        SCOPED_TRACE("step " + std::to_string(++n) + " (" + step.key + ")");
+        if (step.key == "Return" || step.key == "KP_Enter") {
+            press(VK_RETURN, step.key == "KP_Enter");
+        } else {
+            FAIL() << "no way to press " << step.key << " from inside the process";
+        }
+        EXPECT_EQ(running(), step.running);
+        EXPECT_EQ(GetFocus(), button(step.focusOn == "Start" ? IDC_COMMAND1 : IDC_COMMAND2));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyTable, Form1Keys, testing::ValuesIn(unfocusedKeyCases()),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
 
 TEST_F(Form1Test, EscapeAndTheDialogCommandsDoNothing) {
     click(IDC_COMMAND1);

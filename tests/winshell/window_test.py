@@ -497,6 +497,11 @@ def case_keys(session, layout, looks, save):
               "a click on Stop did not bring back the idle panel with the focus on Start")
 
     for name, steps in read_key_table(session.args.keys):
+        if steps[0] == ["unfocused"]:
+            # The program's window hands the focus to a button whenever it
+            # takes it, so from outside no key reaches it with no button
+            # focused; the window's own tests (Form1Test) run these cases.
+            continue
         reset()
         for number, (key, clicked, state, owner) in enumerate(steps, 1):
             session.key(key)
