@@ -43,7 +43,6 @@ class Form1 : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     // When the window draws what changed: at once, in the same wake-up, or
@@ -54,9 +53,6 @@ class Form1 : public QWidget {
     void applyChanges(Redraw when);
     void followTimers();
     void colourButtons();
-    // Takes the window out of a maximised or full-screen state a desktop put
-    // it in, back to its own size at its last normal place.
-    void returnToNormal();
     QRect ownArea() const;
 
     panel::Panel panel_;
@@ -66,6 +62,4 @@ class Form1 : public QWidget {
     QPushButton* defaultButton_ = nullptr;
     panel::BeatSchedule schedule_;
     QTimer heartbeat_;
-    QPoint normalPlace_;
-    bool onWayland_ = false;
 };
