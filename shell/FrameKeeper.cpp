@@ -33,9 +33,9 @@ bool FrameKeeper::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const frame::View now = view();
+    // A frame that holds for now is confirmed by the next check: a manager
+    // may take the window's size and force its own again right after.
     if (frame::nextStep(now) == frame::Step::Settled) {
-        tries_ = 0;
-        checkTimer_.stop();
         return false;
     }
     // A change of size or state is answered at once, once the toolkit and
@@ -84,7 +84,14 @@ frame::View FrameKeeper::view() const {
 void FrameKeeper::check() {
     switch (frame::nextStep(view())) {
     case frame::Step::Settled:
-        tries_ = 0;
+        // The tries start again once the frame has held for a while, so
+        // that a manager that gives way and then forces again is not
+        // fought for ever either.
+        if (tries_ > 0 && sinceStep_.elapsed() < holdMs) {
+            checkTimer_.start(int(holdMs - sinceStep_.elapsed()));
+        } else {
+            tries_ = 0;
+        }
         return;
     case frame::Step::Wait:
     case frame::Step::GiveUp:
@@ -101,6 +108,7 @@ void FrameKeeper::check() {
         break;
     }
     ++tries_;
+    sinceStep_.start();
     // Whether the manager answered or ignored the step (a new map starts
     // its own wait).
     if (!window_->isHidden()) {
@@ -131,6 +139,12 @@ void FrameKeeper::putBack() {
 }
 
 void FrameKeeper::mapAgain() {
+    // Only an X11 window manager reads the window afresh when it is mapped
+    // again; elsewhere the window asks once more.
+    if (!x11frame::isX11()) {
+        putBack();
+        return;
+    }
     // Withdrawn first; mapped again once the manager has let it go, as a
     // fresh window in the normal state at its own size and place.
     const bool active = window_->isActiveWindow();
@@ -140,8 +154,9 @@ void FrameKeeper::mapAgain() {
         window_->setWindowState(window_->windowState() & ~fillingStates);
         window_->setGeometry(QRect(ownPlace_, ownSize_));
         window_->show();
+        // The focus comes back with the window, on the button that held it.
         if (active) {
-            window_->activateWindow();
+            QMetaObject::invokeMethod(window_, &QWidget::activateWindow, Qt::QueuedConnection);
         }
         checkTimer_.start(settleMs);
     });

@@ -39,6 +39,10 @@ constexpr std::array fillingStateNames = {
 
 } // namespace
 
+bool isX11() {
+    return connectionOf() != nullptr;
+}
+
 std::optional<Seen> seen(const QWidget& window) {
     xcb_connection_t* connection = connectionOf();
     if (connection == nullptr || window.windowHandle() == nullptr) {

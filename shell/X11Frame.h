@@ -19,6 +19,9 @@ struct Seen {
     QRect client;
 };
 
+// Whether the program's windows are on an X11 display.
+bool isX11();
+
 // Empty when the window is not on an X11 display.
 std::optional<Seen> seen(const QWidget& window);
 
