@@ -84,14 +84,9 @@ frame::View FrameKeeper::view() const {
 void FrameKeeper::check() {
     switch (frame::nextStep(view())) {
     case frame::Step::Settled:
-        // The tries start again once the frame has held for a while, so
-        // that a manager that gives way and then forces again is not
-        // fought for ever either.
-        if (tries_ > 0 && sinceStep_.elapsed() < holdMs) {
-            checkTimer_.start(int(holdMs - sinceStep_.elapsed()));
-        } else {
-            tries_ = 0;
-        }
+        // Still so a while after the last step: the manager has not forced
+        // its own frame again.
+        tries_ = 0;
         return;
     case frame::Step::Wait:
     case frame::Step::GiveUp:
@@ -108,7 +103,6 @@ void FrameKeeper::check() {
         break;
     }
     ++tries_;
-    sinceStep_.start();
     // Whether the manager answered or ignored the step (a new map starts
     // its own wait).
     if (!window_->isHidden()) {

@@ -2,7 +2,6 @@
 
 #include "FrameDecision.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -26,8 +25,6 @@ class FrameKeeper : public QObject {
     static constexpr int settleMs = 200;
     // How long a withdrawn window waits before it is mapped again.
     static constexpr int withdrawMs = 100;
-    // How long the frame holds before the tries start again from none.
-    static constexpr int holdMs = 1000;
 
     // Watches window, whose client area keeps ownSize at the place it has
     // now. On a window system that places windows itself (Wayland) only the
@@ -57,5 +54,4 @@ class FrameKeeper : public QObject {
     bool placesItself_;
     int tries_ = 0;
     QTimer checkTimer_;
-    QElapsedTimer sinceStep_;
 };
