@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2154 # the client area's variables come from the layout printer
 # The real program on a virtual X display whose window manager (or the lack
 # of one) forces a frame on it: a resize from outside, which icewm, fluxbox
 # and a bare X server let through, the maximised and full-screen states, and
