@@ -31,11 +31,6 @@ class FrameKeeper : public QObject {
     // filling states are left.
     FrameKeeper(QWidget* window, QSize ownSize, bool placesItself);
 
-    // Where the window goes back to: where it opened or the user moved it.
-    QPoint ownPlace() const { return ownPlace_; }
-    // Steps taken since the frame last held.
-    int tries() const { return tries_; }
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -50,8 +45,10 @@ class FrameKeeper : public QObject {
 
     QWidget* window_;
     QSize ownSize_;
+    // Where the window goes back to: where it opened or the user moved it.
     QPoint ownPlace_;
     bool placesItself_;
+    // Steps taken since the frame last held.
     int tries_ = 0;
     QTimer checkTimer_;
 };

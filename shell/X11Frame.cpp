@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -26,12 +28,22 @@ xcb_connection_t* connectionOf() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// The atom of a name, asked of the server once: the program has one
+// connection and few names.
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    static std::map<std::string, xcb_atom_t> known;
+    if (const auto found = known.find(name); found != known.end()) {
+        return found->second;
+    }
     const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         connection,
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
         nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    if (!reply) {
+        return XCB_ATOM_NONE;
+    }
+    known.emplace(name, reply->atom);
+    return reply->atom;
 }
 
 constexpr std::array fillingStateNames = {
