@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "Assets.h"
+#include "FrameKeeper.h"
 #include "Identity.h"
 #include "QtGeometry.h"
 #include "panel/Layout.h"
@@ -8,7 +9,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -32,8 +32,6 @@ QPushButton* makeButton(panel::ElementId id, QWidget* parent) {
     return button;
 }
 
-constexpr Qt::WindowStates fillingStates = Qt::WindowMaximized | Qt::WindowFullScreen;
-
 bool isEnter(const QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
@@ -53,19 +51,20 @@ Form1::Form1(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The client area's place and size; the frame goes around it.
     setGeometry(toQRect(panel::clientAreaPixels()));
-    normalPlace_ = geometry().topLeft();
     // The client area keeps its size: with equal least and greatest sizes,
     // X11 window managers offer neither maximising nor resizing. A Wayland
     // compositor ends a client whose window does not fill the maximised
     // state it asked for, and Qt's own Wayland title bar always offers
     // maximise; there only the least size is fixed, and the window returns
     // from the maximised state by itself.
-    onWayland_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    if (onWayland_) {
+    const bool onWayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (onWayland) {
         setMinimumSize(size());
     } else {
         setFixedSize(size());
     }
+    // Some X11 managers resize or maximise it anyway: it goes back.
+    new FrameKeeper(this, size(), !onWayland);
 
     command1_ = makeButton(Command1, this);
     command2_ = makeButton(Command2, this);
@@ -161,10 +160,6 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && (windowState() & fillingStates)) {
-        // After the desktop has finished its own handling of the change.
-        QMetaObject::invokeMethod(this, &Form1::returnToNormal, Qt::QueuedConnection);
-    }
     if (event->type() == QEvent::PaletteChange) {
         colourButtons();
         painter_.setLabelPalette(palette());
@@ -173,31 +168,9 @@ void Form1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void Form1::moveEvent(QMoveEvent* event) {
-    // A place the user moved the window to, not one a filling state gave it.
-    if ((windowState() & ~Qt::WindowActive) == Qt::WindowNoState && size() == ownArea().size()) {
-        normalPlace_ = geometry().topLeft();
-    }
-    QWidget::moveEvent(event);
-}
-
 QRect Form1::ownArea() const {
     const panel::Rect client = panel::clientAreaPixels();
     return {0, 0, client.width, client.height};
-}
-
-void Form1::returnToNormal() {
-    if (!(windowState() & fillingStates)) {
-        return;
-    }
-    // A minimised window stays minimised, to come back at its own size.
-    setWindowState(windowState() & ~fillingStates);
-    // A Wayland compositor gives the size back with the normal state: a
-    // client that changes its size before that breaks the protocol, and it
-    // has no say in its place. Elsewhere the window goes straight back.
-    if (!onWayland_) {
-        setGeometry(QRect(normalPlace_, ownArea().size()));
-    }
 }
 
 void Form1::colourButtons() {

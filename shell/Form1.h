@@ -44,7 +44,6 @@ class Form1 : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     // When the window draws what changed: at once, in the same wake-up, or
@@ -55,9 +54,6 @@ class Form1 : public QWidget {
     // Does what the session answered: redraws, the heartbeat, the focus.
     void carryOut(const panel::Frame& frame, Redraw when);
     void colourButtons();
-    // Takes the window out of a maximised or full-screen state a desktop put
-    // it in, back to its own size at its last normal place.
-    void returnToNormal();
     QRect ownArea() const;
 
     panel::Session session_;
@@ -66,6 +62,4 @@ class Form1 : public QWidget {
     QPushButton* command2_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
     QTimer heartbeat_;
-    QPoint normalPlace_;
-    bool onWayland_ = false;
 };

@@ -3,8 +3,12 @@
 // the panel beyond its own area while a desktop holds it larger.
 #include "ShellTestSupport.h"
 
+#include "FrameDecision.h"
+#include "FrameKeeper.h"
 #include "QtGeometry.h"
 #include "panel/Layout.h"
+
+#include <QWindow>
 
 using namespace shelltest;
 
@@ -17,6 +21,38 @@ QRect ownGeometry() {
 Qt::WindowStates shownState(const Form1& form) {
     return form.windowState() & ~Qt::WindowActive;
 }
+
+// A window manager that keeps forcing a size on the window: whenever the
+// window's client area is not that size, it sets it again, as the window
+// system would after each of the window's own requests.
+class StubbornManager : public QObject {
+  public:
+    StubbornManager(QWindow* window, QSize forced) : window_(window), forced_(forced) {
+        connect(window, &QWindow::widthChanged, this, &StubbornManager::force);
+        connect(window, &QWindow::heightChanged, this, &StubbornManager::force);
+        window_->resize(forced_);
+    }
+    // How often the window asked to be another size and was forced back.
+    int forcings() const { return forcings_; }
+
+  private:
+    void force() {
+        if (window_->size() != forced_ && !answering_) {
+            ++forcings_;
+            // Answered later, as a manager's answer comes from the server.
+            answering_ = true;
+            QTimer::singleShot(1, window_, [this] {
+                answering_ = false;
+                window_->resize(forced_);
+            });
+        }
+    }
+
+    QWindow* window_;
+    QSize forced_;
+    int forcings_ = 0;
+    bool answering_ = false;
+};
 
 } // namespace
 
@@ -62,6 +98,84 @@ class FormFrameTest : public QObject {
         QTest::qWait(50);
         QCOMPARE(shownState(form), expected);
         QCOMPARE(form.geometry(), QRect(movedTo, ownGeometry().size()));
+    }
+
+    // A window manager that resizes or moves the window in its normal state
+    // (some let a resize through, and there is no manager at all to refuse
+    // one): the window goes straight back to its own size and place, and
+    // stays there.
+    void returnsFromOutsideChanges_data() {
+        QTest::addColumn<QRect>("forced");
+        const QPoint place = ownGeometry().topLeft();
+        QTest::newRow("larger") << QRect(place, QSize(600, 400));
+        QTest::newRow("smaller") << QRect(place, QSize(120, 60));
+        QTest::newRow("one pixel wider") << QRect(place, ownGeometry().size() + QSize(1, 0));
+        QTest::newRow("larger and elsewhere") << QRect(QPoint(10, 20), QSize(800, 500));
+    }
+
+    void returnsFromOutsideChanges() {
+        QFETCH(QRect, forced);
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        form.windowHandle()->setGeometry(forced);
+        QTRY_COMPARE(form.geometry(), ownGeometry());
+        QTest::qWait(2 * FrameKeeper::settleMs);
+        QCOMPARE(form.geometry(), ownGeometry());
+        QCOMPARE(shownState(form), Qt::WindowStates(Qt::WindowNoState));
+    }
+
+    // Moved by the user, then resized from outside: back at the new place.
+    void returnsToWhereTheUserMovedIt() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        const QPoint moved(300, 200);
+        form.windowHandle()->setPosition(moved);
+        QTRY_COMPARE(form.geometry().topLeft(), moved);
+        // The move has ended before the next change comes.
+        QTest::qWait(2 * FrameKeeper::settleMs);
+        form.windowHandle()->resize(600, 400);
+        QTRY_COMPARE(form.geometry(), QRect(moved, ownGeometry().size()));
+    }
+
+    // A manager that keeps forcing a size is not fought for ever: the window
+    // gives up after a few tries, still shows its panel in its own area and
+    // black beyond it, and once the frame holds again it keeps it again.
+    void givesUpOnAStubbornManager() {
+        Form1 reference;
+        QVERIFY(showAndActivate(reference));
+        const QImage own = grabImage(reference);
+
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        const QSize forced(420, 260);
+        int forcings = 0;
+        {
+            StubbornManager manager(form.windowHandle(), forced);
+            QTRY_VERIFY(manager.forcings() > 0);
+            QTest::qWait((frame::maxTries + 4) * (FrameKeeper::settleMs + FrameKeeper::withdrawMs));
+            forcings = manager.forcings();
+            QVERIFY2(forcings <= frame::maxTries,
+                     qPrintable(QStringLiteral("asked %1 times").arg(forcings)));
+            QTest::qWait(3 * FrameKeeper::settleMs);
+            QCOMPARE(manager.forcings(), forcings);
+        }
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.size(), forced);
+        const QImage image = grabImage(form);
+        const QRect area({0, 0}, ownGeometry().size());
+        QCOMPARE(image.copy(deviceRect(image, area)), own);
+        const QString fault = firstPixelNotOf(
+            image, QRect(area.width(), 0, forced.width() - area.width(), forced.height()),
+            qRgb(0, 0, 0));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        // The manager lets go: the frame holds, and a later forced size is
+        // undone again.
+        form.windowHandle()->resize(ownGeometry().size());
+        QTRY_COMPARE(form.size(), ownGeometry().size());
+        QTest::qWait(2 * FrameKeeper::settleMs);
+        form.windowHandle()->resize(600, 400);
+        QTRY_COMPARE(form.geometry(), ownGeometry());
     }
 
     // A request for another size leaves the window at its own.

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# shellcheck disable=SC2154 # the client area's variables come from the layout printer
+# The real program on a virtual X display whose window manager (or the lack
+# of one) forces a frame on it: a resize from outside, which icewm, fluxbox
+# and a bare X server let through, the maximised and full-screen states, and
+# sequences of them with shading. After each the client area is back at its
+# own place and size, in its normal state, and shows the idle panel pixel
+# for pixel as it opened; the program still runs.
+# Usage: frame_forced_test.sh <program> <layout printer> <scale> <none|icewm|fluxbox|awesome>
+set -uo pipefail
+program=$1
+layout=$2
+scale=$3
+manager=$4
+caption='Zentaphyl X - FRONT'
+
+# shellcheck source=tests/window/servers.sh
+. "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
+
+eval "$("$layout")"
+# The client area in device pixels at this scale.
+want="$((client_left * scale)) $((client_top * scale)) $((client_width * scale)) $((client_height * scale))"
+
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# The managers write their first-run settings into a home of their own.
+export HOME=$tmp/home
+mkdir -p "$HOME"
+start_xvfb 1280x1024x24
+case $manager in
+none) ;;
+icewm | fluxbox | awesome)
+    "$manager" </dev/null >"$tmp/manager.log" 2>&1 &
+    pids+=($!)
+    wait_until has_window_manager || fail "$manager did not start"
+    ;;
+*) fail "no such case: $manager" ;;
+esac
+
+QT_SCALE_FACTOR=$scale "$program" </dev/null >"$tmp/out" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
+[ -n "$window" ] || fail "no window named '$caption' appeared"
+
+geometry() {
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+filling_state() {
+    xprop -id "$window" _NET_WM_STATE | grep -oE '_NET_WM_STATE_(MAXIMIZED_[A-Z]+|FULLSCREEN)'
+}
+snapshot() {
+    import -window "$window" "$1" 2>/dev/null
+}
+same_look() {
+    snapshot "$tmp/now.png" &&
+        [ "$(compare -metric AE "$tmp/idle.png" "$tmp/now.png" null: 2>&1)" = 0 ]
+}
+as_it_was() {
+    [ "$(geometry)" = "$want" ] && [ -z "$(filling_state)" ] && same_look
+}
+# Waits up to three seconds for the window to be back as it was: place, size,
+# state and look, and still so a moment later (no manager forces its frame
+# again); fails naming what differs.
+expect_unchanged() {
+    local what=$1
+    for _ in $(seq 30); do
+        sleep 0.1
+        as_it_was && sleep 0.4 && as_it_was && {
+            echo "ok: $what"
+            return
+        }
+    done
+    kill -0 "$program_pid" 2>/dev/null || fail "$what: the program ended"
+    [ "$(geometry)" = "$want" ] || fail "$what: client area at $(geometry), not $want"
+    [ -z "$(filling_state)" ] || fail "$what: the window stays $(filling_state)"
+    cp "$tmp/now.png" "/tmp/frame-forced-$manager-$scale-seen.png"
+    cp "$tmp/idle.png" "/tmp/frame-forced-$manager-$scale-idle.png"
+    fail "$what: the look changed (pictures in /tmp/frame-forced-$manager-$scale-*.png)"
+}
+state() {
+    wmctrl -i -r "$window" -b "$1"
+    sleep 0.3
+}
+
+[ "$(geometry)" = "$want" ] || fail "opened at $(geometry), not $want"
+# The pointer rests away from the buttons, so that none is lit.
+xdotool mousemove 1200 1000
+# The idle look as it opened: the mask at the top right of the picture is
+# dark grey once the first paint is on screen.
+for _ in $(seq 50); do
+    snapshot "$tmp/idle.png" &&
+        [ "$(convert "$tmp/idle.png" -format "%[hex:u.p{$((179 * scale)),$((45 * scale))}]" \
+            info: 2>/dev/null | tail -c 6)" = 404040 ] && break
+    sleep 0.1
+done
+sleep 0.3
+snapshot "$tmp/idle.png" || fail "no picture of the window"
+
+xdotool windowsize "$window" 600 400
+expect_unchanged "resize request"
+# Larger and smaller in one, kept where it is (with no manager, wmctrl
+# configures the window itself).
+wmctrl -i -r "$window" -e 0,-1,-1,900,100
+expect_unchanged "resize through wmctrl"
+if [ "$manager" = none ]; then
+    xdotool windowmove "$window" 10 10 windowsize "$window" 200 50
+    expect_unchanged "moved and resized"
+    echo "PASS: forced frame with no window manager at scale $scale"
+    exit 0
+fi
+
+state add,maximized_vert,maximized_horz
+expect_unchanged "maximise request"
+state add,fullscreen
+expect_unchanged "full-screen request"
+state add,shaded
+state add,fullscreen
+state remove,shaded
+expect_unchanged "shaded, full screen, unshaded"
+state add,shaded
+state add,maximized_vert,maximized_horz
+state add,fullscreen
+state remove,shaded
+expect_unchanged "shaded, maximised, full screen, unshaded"
+state add,fullscreen
+xdotool windowsize "$window" 600 400
+expect_unchanged "full screen, then resized"
+if [ "$manager" = awesome ]; then
+    # The manager's own maximise, as its title bar's button and its key
+    # (Super+M) set it; it ignores a request to leave that state.
+    xdotool mousemove $((client_left * scale + 10)) $((client_top * scale + 10)) click 1
+    xdotool mousemove 1200 1000 key super+m
+    expect_unchanged "the manager's own maximise"
+fi
+
+wmctrl -i -c "$window"
+wait_for_exit
+[ "$status" = 0 ] || fail "exit status $status after the manager closed the window, expected 0"
+echo "PASS: forced frame on $manager at scale $scale"
