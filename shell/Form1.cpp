@@ -2,6 +2,7 @@
 
 #include "Assets.h"
 #include "Identity.h"
+#include "PanelAccessible.h"
 #include "QtGeometry.h"
 #include "panel/DirtyBoxes.h"
 #include "panel/Layout.h"
@@ -68,6 +69,8 @@ Form1::Form1(QWidget* parent)
         setFixedSize(size());
     }
 
+    // Over the photograph, before the buttons in the accessible order.
+    panelAccessible_ = new PanelAccessible(panel_, this);
     command1_ = makeButton(Command1, this);
     command2_ = makeButton(Command2, this);
     defaultButton_ = panel::entry(Command1).isDefaultButton ? command1_ : command2_;
@@ -126,6 +129,7 @@ void Form1::applyChanges(Redraw when) {
         }
     }
     followTimers();
+    panelAccessible_->follow(panel_);
     if (changes.focusRequest) {
         QPushButton* target = *changes.focusRequest == Command1 ? command1_ : command2_;
         target->setFocus(Qt::OtherFocusReason);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class PanelAccessible;
 class QPushButton;
 
 // The program's one window: the instrument's front with the panel's shapes
@@ -64,6 +65,7 @@ class Form1 : public QWidget {
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
+    PanelAccessible* panelAccessible_ = nullptr;
     panel::BeatSchedule schedule_;
     QTimer heartbeat_;
     QPoint normalPlace_;

@@ -1,6 +1,6 @@
+#include "panel/SpokenLook.h"
 #include "panel/Events.h"
 #include "panel/Panel.h"
-#include "panel/SpokenLook.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ TEST(SpokenLook, DescribesTheLookTheEventsLeave) {
         {"after Stop on the idle panel", {stop}, "Idle: displays dark"},
         {"after Start twice", {start, start}, "Running: lamps flashing"},
         {"after Stop twice", {start, stop, stop}, "Idle: displays dark"},
-        {"running, after steps of every timer", {start, blink, middle, bottom, blink},
+        {"running, after steps of every timer",
+         {start, blink, middle, bottom, blink},
          "Running: lamps flashing"},
         {"stopped after steps", {start, blink, middle, bottom, stop}, "Idle: displays dark"},
         {"started again", {start, middle, stop, start}, "Running: lamps flashing"},
