@@ -71,7 +71,8 @@ void Form1::registerClass(HINSTANCE instance) {
 }
 
 Form1::Form1(HINSTANCE instance)
-    : heartbeat_(std::chrono::milliseconds(panel::BeatSchedule::beatMs), [this] { beat(); }) {
+    : heartbeat_(std::chrono::milliseconds(panel::BeatSchedule::beatMs), [this] { beat(); }),
+      accessibility_(panel_) {
     registerClass(instance);
     // Laid out for the system's DPI; sized again below for the DPI of the
     // monitor the window is on.
@@ -215,6 +216,12 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             heartbeat_.signalled();
         }
         return 0;
+    case WM_GETOBJECT:
+        // Assistive programs read the panel as a child of the client area.
+        if (const auto answer = accessibility_.answer(window_, wParam, lParam)) {
+            return *answer;
+        }
+        break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
@@ -257,6 +264,7 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // The timers end with the window: no tick after it has closed.
         schedule_.stopAll();
         heartbeat_.stop();
+        accessibility_.detach();
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY: {
@@ -337,6 +345,7 @@ void Form1::applyChanges() {
     } else {
         heartbeat_.stop();
     }
+    accessibility_.follow(window_);
     if (changes.focusRequest) {
         SetFocus(button(*changes.focusRequest));
     }

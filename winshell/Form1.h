@@ -2,6 +2,7 @@
 
 #include "BackBuffer.h"
 #include "Heartbeat.h"
+#include "PanelAccessibility.h"
 #include "PanelPainter.h"
 #include "panel/BeatSchedule.h"
 #include "panel/ElementTable.h"
@@ -73,4 +74,5 @@ class Form1 {
     Heartbeat heartbeat_;
     PanelPainter painter_;
     BackBuffer buffer_;
+    PanelAccessibility accessibility_;
 };
