@@ -1,6 +1,6 @@
 #include "PanelAccessible.h"
 
-#include "PanelPainter.h"
+#include "QtGeometry.h"
 
 #include <QAccessibleWidget>
 
@@ -21,27 +21,21 @@ QAccessibleInterface* panelInterface(const QString& className, QObject* object) 
 
 } // namespace
 
-PanelAccessible::PanelAccessible(const panel::Panel& panel, QWidget* parent)
-    : QWidget(parent), look_(panel::lookOf(panel)) {
+PanelAccessible::PanelAccessible(panel::Look look, QWidget* parent) : QWidget(parent) {
     static const bool installed = [] {
         QAccessible::installFactory(&panelInterface);
         return true;
     }();
     (void)installed;
     setObjectName(QStringLiteral("instrumentPanel"));
-    setGeometry(PanelPainter::box(panel::names::Image3));
+    setGeometry(elementBox(panel::names::Image3));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(fromView(panel::accessibleName));
-    setAccessibleDescription(fromView(panel::describe(look_)));
+    setAccessibleDescription(fromView(panel::describe(look)));
 }
 
-void PanelAccessible::follow(const panel::Panel& panel) {
-    const panel::Look look = panel::lookOf(panel);
-    if (look == look_) {
-        return;
-    }
-    look_ = look;
+void PanelAccessible::showLook(panel::Look look) {
     // Sends the description's change event to assistive technology.
-    setAccessibleDescription(fromView(panel::describe(look_)));
+    setAccessibleDescription(fromView(panel::describe(look)));
 }

@@ -3,8 +3,7 @@
 #include "AccessibilityApi.h"
 #include "PanelAccessible.h"
 
-PanelAccessibility::PanelAccessibility(const panel::Panel& panel)
-    : panel_(panel), look_(panel::lookOf(panel)) {}
+PanelAccessibility::PanelAccessibility(const panel::Panel& panel) : panel_(panel) {}
 
 PanelAccessibility::~PanelAccessibility() {
     detach();
@@ -31,12 +30,7 @@ std::optional<LRESULT> PanelAccessibility::answer(HWND window, WPARAM flags, LPA
     return api->lresultFromObject(__uuidof(IAccessible), flags, object_);
 }
 
-void PanelAccessibility::follow(HWND window) {
-    const panel::Look look = panel::lookOf(panel_);
-    if (look == look_) {
-        return;
-    }
-    look_ = look;
+void PanelAccessibility::announceLook(HWND window) {
     NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT,
                    PanelAccessible::panelChild);
 }

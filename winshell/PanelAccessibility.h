@@ -1,7 +1,6 @@
 #pragma once
 
 #include "panel/Panel.h"
-#include "panel/SpokenLook.h"
 
 #include <windows.h>
 
@@ -11,8 +10,9 @@ class PanelAccessible;
 
 // What the window tells assistive programs about the panel: it answers their
 // request for the window's client object with one that holds the panel
-// (PanelAccessible), made the first time one asks, and tells them when Start
-// or Stop changed the panel's look, never on a lamp's step.
+// (PanelAccessible), made the first time one asks, and tells them when the
+// window's session says the panel's look changed (on Start and Stop, never
+// on a lamp's step).
 class PanelAccessibility {
   public:
     explicit PanelAccessibility(const panel::Panel& panel);
@@ -25,15 +25,14 @@ class PanelAccessibility {
     // the window's default handling then answers.
     std::optional<LRESULT> answer(HWND window, WPARAM flags, LPARAM objectId);
 
-    // After every change of the panel: announces a new look.
-    void follow(HWND window);
+    // Announces the panel's new look: its description changed.
+    void announceLook(HWND window);
 
     // The window is being destroyed.
     void detach();
 
   private:
     const panel::Panel& panel_;
-    panel::Look look_;
     PanelAccessible* object_ = nullptr;
     bool startedCom_ = false;
 };

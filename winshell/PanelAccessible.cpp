@@ -2,6 +2,7 @@
 
 #include "AccessibilityApi.h"
 #include "DpiApi.h"
+#include "WideText.h"
 #include "panel/Layout.h"
 #include "panel/SpokenLook.h"
 
@@ -136,7 +137,7 @@ RECT PanelAccessible::panelOnScreen() const {
 }
 
 HRESULT PanelAccessible::text(std::string_view words, BSTR* out) const {
-    const std::wstring wide(words.begin(), words.end()); // the panel's words are ASCII
+    const std::wstring wide = widen(words);
     *out = AccessibilityApi::instance()->sysAllocString(wide.c_str());
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }

@@ -1,9 +1,11 @@
 #include "panel/SpokenLook.h"
 #include "panel/Events.h"
 #include "panel/Panel.h"
+#include "panel/Session.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,47 @@ TEST(SpokenLook, HoldsSteadyThroughEveryStepOfARun) {
         if (beat % 2 == 1) {
             dispatch(p, bottom);
             ASSERT_EQ(lookOf(p), Look::Running) << "after bottom step " << beat;
+        }
+    }
+}
+
+// The frame tells a window when to announce the look: once for each Start
+// from idle and each Stop from running, never for a beat, a repeated Start or
+// a Stop of the idle panel, and nothing once the window has closed.
+TEST(SpokenLook, TheSessionsFramesCarryEachChangeOfLookOnce) {
+    enum class Step { Start, Stop, Beats, Close };
+    const struct {
+        const char* what;
+        Step step;
+        std::optional<Look> announced;
+    } steps[] = {
+        {"Stop while idle", Step::Stop, std::nullopt},
+        {"Start", Step::Start, Look::Running},
+        {"steps of every row", Step::Beats, std::nullopt},
+        {"Start again", Step::Start, std::nullopt},
+        {"Stop", Step::Stop, Look::Idle},
+        {"Stop again", Step::Stop, std::nullopt},
+        {"Start once more", Step::Start, Look::Running},
+        {"closing", Step::Close, std::nullopt},
+        {"Stop after closing", Step::Stop, std::nullopt},
+    };
+    Session session;
+    for (const auto& s : steps) {
+        switch (s.step) {
+        case Step::Start:
+            EXPECT_EQ(session.deliver(Event::Command1Click).newLook, s.announced) << s.what;
+            break;
+        case Step::Stop:
+            EXPECT_EQ(session.deliver(Event::Command2Click).newLook, s.announced) << s.what;
+            break;
+        case Step::Beats:
+            for (int beat = 0; beat < 40; ++beat) {
+                ASSERT_EQ(session.beat().newLook, std::nullopt) << s.what << ", beat " << beat;
+            }
+            break;
+        case Step::Close:
+            session.close();
+            break;
         }
     }
 }

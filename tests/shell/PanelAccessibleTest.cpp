@@ -146,7 +146,7 @@ class PanelAccessibleTest : public QObject {
         QVERIFY2(panel, "the window has no child named \"Instrument panel\"");
         QCOMPARE(panel->role(), QAccessible::Graphic);
         QCOMPARE(panel->text(QAccessible::Description), idle);
-        const QRect photograph = PanelPainter::box(Image3);
+        const QRect photograph = elementBox(Image3);
         QCOMPARE(panel->rect(), QRect(form.mapToGlobal(photograph.topLeft()), photograph.size()));
         QVERIFY(!panel->state().focusable);
         QVERIFY(!panel->state().invisible);
