@@ -5,7 +5,8 @@ Start and Stop (Enter, as a keyboard user presses it) each change the
 description with one change event; the lamps' steps in between send none.
 
 The checker listens from the start, as a screen reader already running when
-the program starts does, and then starts the program itself.
+the program starts does, then starts the program itself, and at the end
+closes its window from the frame: the program must end with status 0.
 
 Usage: accessibility_check.py <program> <layout printer>"""
 
@@ -109,13 +110,24 @@ def main():
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     program = subprocess.Popen([program_path], env=environment, stdin=subprocess.DEVNULL)
     try:
-        check(program, printer)
+        window_id = check(printer)
+        # Closed from the frame, the program ends as it always does, with
+        # everything it made for the screen reader released.
+        subprocess.run(["wmctrl", "-i", "-c", window_id], check=True)
+        try:
+            status = program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end after its window was closed")
+        if status != 0:
+            fail(f"the program ended with status {status} after its window was closed")
     finally:
-        program.terminate()
-        program.wait()
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    print("all checks passed")
 
 
-def check(program, printer):
+def check(printer):
     boxes = layout(printer)
     found = subprocess.run(["timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name",
                             f"^{CAPTION}$"], capture_output=True, text=True)
@@ -169,8 +181,7 @@ def check(program, printer):
         if changes != [(PANEL, expected)]:
             fail(f"after {press} the panel went on announcing: {changes}")
         changes.clear()
-
-    print("all checks passed")
+    return window_id
 
 
 if __name__ == "__main__":
