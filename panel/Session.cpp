@@ -29,6 +29,10 @@ Frame Session::takeFrame() {
     frame.boxes = dirtyBoxes(changes);
     frame.heartbeat = schedule_.follow(panel_);
     frame.focus = changes.focusRequest;
+    if (const Look look = lookOf(panel_); look != look_) {
+        look_ = look;
+        frame.newLook = look;
+    }
     return frame;
 }
 

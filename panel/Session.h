@@ -5,18 +5,21 @@
 #include "ElementTable.h"
 #include "Events.h"
 #include "Panel.h"
+#include "SpokenLook.h"
 
 #include <optional>
 
 namespace panel {
 
 // What a window must do after an event or a beat: draw these logical boxes
-// again, keep its heartbeat running or stop it, and give a button the
-// keyboard focus if one is named.
+// again, keep its heartbeat running or stop it, give a button the keyboard
+// focus if one is named, and tell assistive programs of the panel's new look
+// if it has one (only Start and Stop change it, never a lamp's step).
 struct Frame {
     BoxList boxes;
     bool heartbeat = false;
     std::optional<ElementId> focus;
+    std::optional<Look> newLook;
 };
 
 // The panel as one window runs it: its state and its timers' heartbeat. A
@@ -48,6 +51,7 @@ class Session {
 
     Panel panel_;
     BeatSchedule schedule_;
+    Look look_ = lookOf(panel_);
     bool closed_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "Assets.h"
 #include "FrameKeeper.h"
 #include "Identity.h"
+#include "PanelAccessible.h"
 #include "QtGeometry.h"
 #include "panel/Layout.h"
 
@@ -66,6 +67,8 @@ Form1::Form1(QWidget* parent)
     // Some X11 managers resize or maximise it anyway: it goes back.
     new FrameKeeper(this, size(), !onWayland);
 
+    // Over the photograph, before the buttons in the accessible order.
+    panelAccessible_ = new PanelAccessible(panel::lookOf(session_.panel()), this);
     command1_ = makeButton(Command1, this);
     command2_ = makeButton(Command2, this);
     defaultButton_ = panel::entry(Command1).isDefaultButton ? command1_ : command2_;
@@ -126,6 +129,9 @@ void Form1::carryOut(const panel::Frame& frame, Redraw when) {
     if (frame.focus) {
         QPushButton* target = *frame.focus == Command1 ? command1_ : command2_;
         target->setFocus(Qt::OtherFocusReason);
+    }
+    if (frame.newLook) {
+        panelAccessible_->showLook(*frame.newLook);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class PanelAccessible;
 class QPushButton;
 
 // The program's one window: the instrument's front with the panel's shapes
@@ -61,5 +62,6 @@ class Form1 : public QWidget {
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
+    PanelAccessible* panelAccessible_ = nullptr;
     QTimer heartbeat_;
 };

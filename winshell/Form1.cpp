@@ -56,7 +56,8 @@ void Form1::registerClass(HINSTANCE instance) {
 }
 
 Form1::Form1(HINSTANCE instance)
-    : heartbeat_(std::chrono::milliseconds(panel::Session::beatMs), [this] { beat(); }) {
+    : heartbeat_(std::chrono::milliseconds(panel::Session::beatMs), [this] { beat(); }),
+      accessibility_(session_.panel()) {
     registerClass(instance);
     // Laid out for the system's DPI; sized again below for the DPI of the
     // monitor the window is on.
@@ -198,6 +199,12 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             heartbeat_.signalled();
         }
         return 0;
+    case WM_GETOBJECT:
+        // Assistive programs read the panel as a child of the client area.
+        if (const auto answer = accessibility_.answer(window_, wParam, lParam)) {
+            return *answer;
+        }
+        break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
@@ -240,6 +247,7 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // The timers end with the window: no tick after it has closed.
         session_.close();
         heartbeat_.stop();
+        accessibility_.detach();
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY: {
@@ -319,6 +327,9 @@ void Form1::carryOut(const panel::Frame& frame) {
     }
     if (frame.focus) {
         SetFocus(button(*frame.focus));
+    }
+    if (frame.newLook) {
+        accessibility_.announceLook(window_);
     }
 }
 

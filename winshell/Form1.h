@@ -2,6 +2,7 @@
 
 #include "BackBuffer.h"
 #include "Heartbeat.h"
+#include "PanelAccessibility.h"
 #include "PanelPainter.h"
 #include "panel/ElementTable.h"
 #include "panel/Events.h"
@@ -74,4 +75,5 @@ class Form1 {
     Heartbeat heartbeat_;
     PanelPainter painter_;
     BackBuffer buffer_;
+    PanelAccessibility accessibility_;
 };

@@ -117,8 +117,16 @@ def check_manual_page(report, root, identity):
     report.expect(result.returncode == 0 and not result.stderr.strip(),
                   f"man -l {page} warns:\n{result.stderr}")
     text = re.sub(r".\x08", "", result.stdout)
-    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "FILES", "EXIT STATUS"):
+    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "WINDOW SYSTEM", "KEYS", "FILES",
+                    "ENVIRONMENT", "EXIT STATUS"):
         report.expect(re.search(rf"^{section}$", text, re.MULTILINE), f"the manual page has no {section}")
+    # What decides between X11 and Wayland, each described in the environment.
+    environment_text = text.partition("\nENVIRONMENT\n")[2].partition("\nEXIT STATUS\n")[0]
+    for variable in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+        report.expect(re.search(rf"^ +{variable}$", environment_text, re.MULTILINE),
+                      f"the manual page's ENVIRONMENT does not describe {variable}")
+    report.expect("-platform wayland" in " ".join(text.split()),
+                  "the manual page does not say how to ask for native Wayland")
     sizes = ", ".join(str(size) for size in identity["icon_sizes"][:-1])
     report.expect(f"{sizes} and {identity['icon_sizes'][-1]}" in " ".join(text.split()),
                   "the manual page does not list the icon sizes")
@@ -179,6 +187,10 @@ def check(args):
                           f"Depends names {package} without a lowest version")
     for package in ("libc6", "libstdc++6"):
         report.expect(package in depends, f"Depends lacks {package}")
+    # Native Wayland needs Qt's Wayland platform, which the program does not
+    # link to and so does not depend on.
+    suggests = parse_depends(field("Suggests"))
+    report.expect("qt6-wayland" in suggests, f"Suggests lacks qt6-wayland: {field('Suggests')!r}")
 
     # The contents: the files of an installation under /usr, owned by root.
     listing = run(["dpkg-deb", "-c", deb]).decode().splitlines()

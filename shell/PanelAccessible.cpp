@@ -1,0 +1,41 @@
+#include "PanelAccessible.h"
+
+#include "QtGeometry.h"
+
+#include <QAccessibleWidget>
+
+namespace {
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A plain widget would be a "filler"; the panel is a picture to be described.
+QAccessibleInterface* panelInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String(PanelAccessible::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PanelAccessible::PanelAccessible(panel::Look look, QWidget* parent) : QWidget(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&panelInterface);
+        return true;
+    }();
+    (void)installed;
+    setObjectName(QStringLiteral("instrumentPanel"));
+    setGeometry(elementBox(panel::names::Image3));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(fromView(panel::accessibleName));
+    setAccessibleDescription(fromView(panel::describe(look)));
+}
+
+void PanelAccessible::showLook(panel::Look look) {
+    // Sends the description's change event to assistive technology.
+    setAccessibleDescription(fromView(panel::describe(look)));
+}

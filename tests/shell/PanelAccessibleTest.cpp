@@ -1,0 +1,228 @@
+// The panel as assistive technology reads it: an element over the
+// photograph, its name and description, and the change events a screen
+// reader announces.
+#include "ShellTestSupport.h"
+
+#include <QAccessible>
+#include <QAccessibleEvent>
+#include <QSignalSpy>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <vector>
+
+using namespace panel::names;
+using namespace shelltest;
+
+namespace {
+
+const QString idle = QStringLiteral("Idle: displays dark");
+const QString running = QStringLiteral("Running: lamps flashing");
+
+// Every accessibility event the toolkit sends while it is alive: the
+// description changes of one object, and all events of any kind.
+class EventRecorder {
+  public:
+    EventRecorder() {
+        instance = this;
+        previous_ = QAccessible::installUpdateHandler(&EventRecorder::record);
+    }
+    ~EventRecorder() {
+        QAccessible::installUpdateHandler(previous_);
+        instance = nullptr;
+    }
+    EventRecorder(const EventRecorder&) = delete;
+    EventRecorder& operator=(const EventRecorder&) = delete;
+
+    // The descriptions the panel's object had when each of its description
+    // changes was sent.
+    QStringList descriptionsOf(QObject* object) const {
+        QStringList said;
+        for (const Seen& seen : seen_) {
+            if (seen.object == object && seen.type == QAccessible::DescriptionChanged) {
+                said << seen.description;
+            }
+        }
+        return said;
+    }
+    int eventsOf(QObject* object) const {
+        int count = 0;
+        for (const Seen& seen : seen_) {
+            count += seen.object == object ? 1 : 0;
+        }
+        return count;
+    }
+    void clear() { seen_.clear(); }
+
+  private:
+    struct Seen {
+        QObject* object;
+        QAccessible::Event type;
+        QString description;
+    };
+
+    static void record(QAccessibleEvent* event) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        instance->seen_.push_back({event->object(), event->type(),
+                                   iface ? iface->text(QAccessible::Description) : QString()});
+    }
+
+    static inline EventRecorder* instance = nullptr;
+    QAccessible::UpdateHandler previous_ = nullptr;
+    std::vector<Seen> seen_;
+};
+
+QAccessibleInterface* childNamed(QAccessibleInterface* parent, const QString& name) {
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface* child = parent->child(i);
+        if (child && child->text(QAccessible::Name) == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* panelOf(Form1& form) {
+    return childNamed(QAccessible::queryAccessibleInterface(&form),
+                      QStringLiteral("Instrument panel"));
+}
+
+enum class Input { Start, Stop, AltS, AltT, Beats };
+
+// An access key presses its button briefly before it clicks it.
+void pressAccessKey(Form1& form, panel::ElementId id, Qt::Key key) {
+    QSignalSpy clicks(button(form, id), &QPushButton::clicked);
+    QTest::keyClick(form.windowHandle(), key, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(clicks.count(), 1, 2000);
+}
+
+void apply(Form1& form, Input input) {
+    switch (input) {
+    case Input::Start:
+        QTest::mouseClick(button(form, Command1), Qt::LeftButton);
+        break;
+    case Input::Stop:
+        QTest::mouseClick(button(form, Command2), Qt::LeftButton);
+        break;
+    case Input::AltS:
+        pressAccessKey(form, Command1, Qt::Key_S);
+        break;
+    case Input::AltT:
+        pressAccessKey(form, Command2, Qt::Key_T);
+        break;
+    case Input::Beats:
+        // Two whole rounds of both rows: every lamp steps, blinks and goes out.
+        for (int i = 0; i < 16; ++i) {
+            form.beat();
+        }
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<Input>)
+
+class PanelAccessibleTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        // As when a screen reader is on: only then does the toolkit send
+        // accessibility events (the offscreen platform has no bridge to turn
+        // this on by itself).
+        QPlatformAccessibility* accessibility =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(accessibility);
+        accessibility->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+
+    void thePanelIsAPictureOverThePhotograph() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QAccessibleInterface* panel = panelOf(form);
+        QVERIFY2(panel, "the window has no child named \"Instrument panel\"");
+        QCOMPARE(panel->role(), QAccessible::Graphic);
+        QCOMPARE(panel->text(QAccessible::Description), idle);
+        const QRect photograph = elementBox(Image3);
+        QCOMPARE(panel->rect(), QRect(form.mapToGlobal(photograph.topLeft()), photograph.size()));
+        QVERIFY(!panel->state().focusable);
+        QVERIFY(!panel->state().invisible);
+        // A screen reader pointing at the photograph finds the panel there.
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+        QAccessibleInterface* under =
+            window->childAt(panel->rect().center().x(), panel->rect().center().y());
+        QVERIFY(under);
+        QCOMPARE(under->text(QAccessible::Name), QStringLiteral("Instrument panel"));
+    }
+
+    void theWindowAndButtonsKeepTheirNamesAndKeys() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Zentaphyl X - FRONT"));
+        // The panel first, then the buttons in their keyboard order.
+        QCOMPARE(window->childCount(), 3);
+        QCOMPARE(window->child(0)->text(QAccessible::Name), QStringLiteral("Instrument panel"));
+        const struct {
+            int index;
+            QString name;
+            QString keys;
+        } buttons[] = {{1, QStringLiteral("Start"), QStringLiteral("Alt+S")},
+                       {2, QStringLiteral("Stop"), QStringLiteral("Alt+T")}};
+        for (const auto& b : buttons) {
+            QAccessibleInterface* child = window->child(b.index);
+            QCOMPARE(child->role(), QAccessible::Button);
+            QCOMPARE(child->text(QAccessible::Name), b.name);
+            QAccessibleActionInterface* actions = child->actionInterface();
+            QVERIFY(actions);
+            QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                     QStringList{b.keys});
+        }
+    }
+
+    void theDescriptionFollowsStartAndStop_data() {
+        QTest::addColumn<std::vector<Input>>("inputs");
+        QTest::addColumn<QStringList>("announced");
+        QTest::addColumn<QString>("description");
+        using I = Input;
+        const QStringList none;
+        QTest::newRow("Start") << std::vector{I::Start} << QStringList{running} << running;
+        QTest::newRow("Start, then steps")
+            << std::vector{I::Start, I::Beats} << QStringList{running} << running;
+        QTest::newRow("Start and Stop")
+            << std::vector{I::Start, I::Beats, I::Stop} << QStringList{running, idle} << idle;
+        QTest::newRow("Stop while idle") << std::vector{I::Stop, I::AltT} << none << idle;
+        QTest::newRow("Start again while running")
+            << std::vector{I::Start, I::Beats, I::AltS, I::Beats} << QStringList{running}
+            << running;
+        QTest::newRow("keys: Start, Stop, Start") << std::vector{I::AltS, I::AltT, I::AltS}
+                                                  << QStringList{running, idle, running} << running;
+    }
+
+    void theDescriptionFollowsStartAndStop() {
+        QFETCH(std::vector<Input>, inputs);
+        QFETCH(QStringList, announced);
+        QFETCH(QString, description);
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QAccessibleInterface* panel = panelOf(form);
+        QVERIFY(panel);
+        EventRecorder recorder;
+        for (Input input : inputs) {
+            apply(form, input);
+        }
+        // One change event per change of look, each sent once the new
+        // description can be read; nothing else of the panel's, and nothing
+        // for the lamps' steps.
+        QCOMPARE(recorder.descriptionsOf(panel->object()), announced);
+        QCOMPARE(recorder.eventsOf(panel->object()), announced.size());
+        QCOMPARE(panel->text(QAccessible::Description), description);
+        QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Instrument panel"));
+    }
+};
+
+QTEST_MAIN(PanelAccessibleTest)
+#include "PanelAccessibleTest.moc"

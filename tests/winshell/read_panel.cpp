@@ -1,0 +1,195 @@
+// The real program read from another process, as a screen reader reads it
+// through the system's accessibility interfaces: starts the program, reads
+// the panel (the first child of the window's client object), clicks Start
+// and Stop through their buttons and sees one description change event for
+// each and none for the lamps' steps, then closes the window, which must end
+// the program with status 0.
+// Usage: read_panel.exe PROGRAM.exe
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int idcCommand1 = 101;
+constexpr int idcCommand2 = 102;
+
+struct Change {
+    HWND window;
+    LONG object;
+    LONG child;
+};
+std::vector<Change> changes;
+
+void CALLBACK onDescriptionChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                                  DWORD) {
+    changes.push_back({window, object, child});
+}
+
+[[noreturn]] void fail(const std::wstring& message) {
+    std::fwprintf(stdout, L"FAIL: %ls\n", message.c_str());
+    std::fflush(stdout);
+    ExitProcess(1);
+}
+
+// Handles the messages that come within a time, the hook's events among them.
+void pumpFor(DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (GetTickCount64() < end) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+struct Found {
+    DWORD process;
+    HWND window;
+};
+
+BOOL CALLBACK findWindowOf(HWND window, LPARAM context) {
+    auto* found = reinterpret_cast<Found*>(context);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t caption[64] = {};
+    GetWindowTextW(window, caption, 64);
+    if (process == found->process && IsWindowVisible(window) &&
+        std::wstring(caption) == L"Zentaphyl X - FRONT") {
+        found->window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::wstring text(IAccessible* object, LONG child,
+                  HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+    VARIANT id;
+    VariantInit(&id);
+    id.vt = VT_I4;
+    id.lVal = child;
+    BSTR value = nullptr;
+    const HRESULT result = (object->*get)(id, &value);
+    std::wstring out = result == S_OK && value != nullptr ? std::wstring(value) : L"(none)";
+    SysFreeString(value);
+    return out;
+}
+
+// A path as the program's command line names it; Wine's Z: drive is the
+// root of the host's file system.
+std::wstring windowsPath(std::wstring path) {
+    if (!path.empty() && path[0] == L'/') {
+        for (wchar_t& c : path) {
+            c = c == L'/' ? L'\\' : c;
+        }
+        path = L"Z:" + path;
+    }
+    return path;
+}
+
+void expectOneChange(HWND window, const wchar_t* after) {
+    for (int i = 0; i < 50 && changes.empty(); ++i) {
+        pumpFor(100);
+    }
+    if (changes.size() != 1 || changes[0].window != window || changes[0].object != OBJID_CLIENT ||
+        changes[0].child != 1) {
+        fail(std::wstring(L"after ") + after + L" " + std::to_wstring(changes.size()) +
+             L" description changes of the panel came, not one");
+    }
+    // The lamps' steps go on: a second of them says nothing.
+    pumpFor(1000);
+    if (changes.size() != 1) {
+        fail(std::wstring(L"after ") + after + L" the panel went on announcing (" +
+             std::to_wstring(changes.size()) + L" changes)");
+    }
+    changes.clear();
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 2) {
+        std::fwprintf(stderr, L"usage: read_panel PROGRAM.exe\n");
+        return 2;
+    }
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+    std::wstring command = L"\"" + windowsPath(argv[1]) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION program{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &program)) {
+        fail(L"cannot start " + command);
+    }
+    Found found{program.dwProcessId, nullptr};
+    for (int i = 0; i < 200 && found.window == nullptr; ++i) {
+        Sleep(50);
+        EnumWindows(&findWindowOf, reinterpret_cast<LPARAM>(&found));
+    }
+    const HWND window = found.window;
+    if (window == nullptr) {
+        fail(L"the program's window did not appear");
+    }
+
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr,
+                        &onDescriptionChange, program.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+    if (hook == nullptr) {
+        fail(L"cannot listen to the program's events");
+    }
+
+    IAccessible* client = nullptr;
+    if (AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&client)) != S_OK ||
+        client == nullptr) {
+        fail(L"no client object from the program's window");
+    }
+    long count = 0;
+    if (client->get_accChildCount(&count) != S_OK || count != 3) {
+        fail(L"the client object has " + std::to_wstring(count) + L" children, not 3");
+    }
+    const std::wstring name = text(client, 1, &IAccessible::get_accName);
+    if (name != L"Instrument panel") {
+        fail(L"its first child is called " + name);
+    }
+    const struct {
+        int button;
+        const wchar_t* what;
+        const wchar_t* description;
+    } steps[] = {{0, L"opening", L"Idle: displays dark"},
+                 {idcCommand1, L"Start", L"Running: lamps flashing"},
+                 {idcCommand2, L"Stop", L"Idle: displays dark"}};
+    for (const auto& step : steps) {
+        if (step.button != 0) {
+            changes.clear();
+            PostMessageW(GetDlgItem(window, step.button), BM_CLICK, 0, 0);
+            expectOneChange(window, step.what);
+        }
+        const std::wstring said = text(client, 1, &IAccessible::get_accDescription);
+        if (said != step.description) {
+            fail(std::wstring(L"after ") + step.what + L" the panel says " + said);
+        }
+        std::fwprintf(stdout, L"ok: after %ls the panel says \"%ls\"\n", step.what, said.c_str());
+    }
+    client->Release();
+    UnhookWinEvent(hook);
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(program.hProcess, 10000) != WAIT_OBJECT_0) {
+        TerminateProcess(program.hProcess, 1);
+        fail(L"the program did not end after its window was closed");
+    }
+    DWORD status = 1;
+    GetExitCodeProcess(program.hProcess, &status);
+    if (status != 0) {
+        fail(L"the program ended with status " + std::to_wstring(status));
+    }
+    std::fwprintf(stdout, L"all checks passed\n");
+    return 0;
+}
