@@ -16,12 +16,23 @@ int MessageLoop::run(Form1& form) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
+                if (form.failure()) {
+                    std::rethrow_exception(form.failure());
+                }
                 return static_cast<int>(message.wParam);
             }
-            if (form.handle() == nullptr || !IsDialogMessageW(form.handle(), &message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+            deliver(form, message);
         }
+    }
+}
+
+void MessageLoop::deliver(Form1& form, MSG& message) {
+    if (form.accessKeys().handle(message)) {
+        DispatchMessageW(&message);
+        return;
+    }
+    if (form.handle() == nullptr || !IsDialogMessageW(form.handle(), &message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
 }

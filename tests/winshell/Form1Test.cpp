@@ -3,6 +3,7 @@
 // closing it leaves running.
 #include "Form1.h"
 #include "DpiApi.h"
+#include "MessageLoop.h"
 #include "panel/DirtyBoxes.h"
 #include "panel/Handlers.h"
 #include "panel/Layout.h"
@@ -33,10 +34,7 @@ class Form1Test : public testing::Test {
                 quitStatus_ = static_cast<int>(message.wParam);
                 continue;
             }
-            if (form_.handle() == nullptr || !IsDialogMessageW(form_.handle(), &message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+            MessageLoop::deliver(form_, message);
         }
     }
 
@@ -58,6 +56,15 @@ class Form1Test : public testing::Test {
             DispatchMessageW(&down);
         }
         pump();
+    }
+
+    // A key pressed with Alt held, as the keyboard delivers it to the
+    // focused button, through the program's own loop.
+    void pressWithAlt(WPARAM key) {
+        constexpr LPARAM altDown = LPARAM(1) << 29;
+        MSG down{
+            GetFocus() != nullptr ? GetFocus() : window(), WM_SYSKEYDOWN, key, altDown | 1, 0, {}};
+        MessageLoop::deliver(form_, down);
     }
 
     bool running() const { return form_.panel().isEnabled(Timer1); }
@@ -100,29 +107,62 @@ TEST_F(Form1Test, OffersMinimiseAndCloseButNeverMaximiseOrResize) {
     EXPECT_TRUE(EqualRect(&before, &after));
 }
 
-TEST_F(Form1Test, ClientAreaHasTheTablesSizeAtTheWindowsDpi) {
-    const panel::Rect expected = panel::deviceBox(panel::clientAreaPixels(), scale());
+TEST_F(Form1Test, ClientAreaHasTheLayoutsSizeAtTheWindowsDpi) {
+    const panel::Size expected = panel::clientSize(scale());
     RECT client;
     GetClientRect(window(), &client);
     EXPECT_EQ(client.right, expected.width);
     EXPECT_EQ(client.bottom, expected.height);
 }
 
+// The width and height of an icon's image.
+SIZE iconSize(HICON icon) {
+    ICONINFO info{};
+    if (icon == nullptr || !GetIconInfo(icon, &info)) {
+        return {};
+    }
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return {bitmap.bmWidth, bitmap.bmHeight};
+}
+
 // Moved to a monitor of another DPI, the window lays itself out again at
-// that scale: its client area and its buttons.
+// that scale: its client area (the Qt window's at the same density), its
+// buttons, and its icons at the sizes the system draws them at there.
 TEST_F(Form1Test, FollowsAChangeOfDpi) {
-    for (const UINT dpi : {144u, 192u, 96u}) {
+    const struct {
+        UINT dpi;
+        SIZE client;
+        int smallIcon;
+        int bigIcon;
+    } cases[] = {
+        {120, {426, 158}, 20, 40}, {144, {512, 189}, 24, 48}, {168, {597, 221}, 28, 56},
+        {192, {682, 252}, 32, 64}, {240, {853, 315}, 40, 80}, {288, {1023, 378}, 48, 96},
+        {96, {341, 126}, 16, 32},
+    };
+    for (const auto& c : cases) {
+        const UINT dpi = c.dpi;
         const double scale = dpi / 96.0;
         RECT frame;
         GetWindowRect(window(), &frame);
         SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                      reinterpret_cast<LPARAM>(&frame));
         pump();
-        const panel::Rect client = panel::deviceBox(panel::clientAreaPixels(), scale);
         RECT inside;
         GetClientRect(window(), &inside);
-        EXPECT_EQ(inside.right, client.width) << dpi << " dpi";
-        EXPECT_EQ(inside.bottom, client.height) << dpi << " dpi";
+        EXPECT_EQ(inside.right, c.client.cx) << dpi << " dpi";
+        EXPECT_EQ(inside.bottom, c.client.cy) << dpi << " dpi";
+        const auto icon = [&](WPARAM which) {
+            return reinterpret_cast<HICON>(SendMessageW(window(), WM_GETICON, which, 0));
+        };
+        const SIZE small = iconSize(icon(ICON_SMALL));
+        const SIZE big = iconSize(icon(ICON_BIG));
+        EXPECT_EQ(small.cx, c.smallIcon) << dpi << " dpi";
+        EXPECT_EQ(small.cy, c.smallIcon) << dpi << " dpi";
+        EXPECT_EQ(big.cx, c.bigIcon) << dpi << " dpi";
+        EXPECT_EQ(big.cy, c.bigIcon) << dpi << " dpi";
         for (const auto& [element, id] :
              {std::pair{Command1, IDC_COMMAND1}, std::pair{Command2, IDC_COMMAND2}}) {
             const panel::Rect expected = panel::deviceBox(panel::pixelBox(element), scale);
@@ -215,6 +255,65 @@ TEST_F(Form1Test, EscapeAndTheDialogCommandsDoNothing) {
     EXPECT_TRUE(IsWindow(window()));
     EXPECT_TRUE(running());
     EXPECT_EQ(GetFocus(), button(IDC_COMMAND2));
+}
+
+// Alt plus S or T clicks Start or Stop by the key, whatever character the
+// layout types for it; no character follows that the dialog keys could take
+// for a second click. Alt with another key, or with Ctrl (AltGr), does
+// nothing.
+TEST_F(Form1Test, AltWithAnAccessKeyClicksItsButtonByTheKey) {
+    const struct {
+        const char* name;
+        WPARAM key;
+        bool ctrl;
+        bool running;
+        int focus;
+    } cases[] = {
+        {"Alt+S", 'S', false, true, IDC_COMMAND2},   {"Alt+T", 'T', false, false, IDC_COMMAND1},
+        {"Alt+X", 'X', false, false, IDC_COMMAND1},  {"Alt+F", 'F', false, false, IDC_COMMAND1},
+        {"AltGr+S", 'S', true, false, IDC_COMMAND1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(IDC_COMMAND2); // idle, the focus on Start
+        ASSERT_FALSE(running());
+        BYTE keys[256]{};
+        GetKeyboardState(keys);
+        const BYTE ctrlWas = keys[VK_CONTROL];
+        keys[VK_CONTROL] = c.ctrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        pressWithAlt(c.key);
+        keys[VK_CONTROL] = ctrlWas;
+        SetKeyboardState(keys);
+        const bool accessKey = (c.key == 'S' || c.key == 'T') && !c.ctrl;
+        MSG character;
+        EXPECT_FALSE(accessKey &&
+                     PeekMessageW(&character, nullptr, WM_SYSCHAR, WM_SYSCHAR, PM_NOREMOVE));
+        pump();
+        EXPECT_EQ(running(), c.running);
+        EXPECT_EQ(GetFocus(), button(c.focus));
+    }
+    // Stop by its key while running.
+    pressWithAlt('S');
+    pump();
+    ASSERT_TRUE(running());
+    pressWithAlt('T');
+    pump();
+    EXPECT_FALSE(running());
+    EXPECT_EQ(GetFocus(), button(IDC_COMMAND1));
+}
+
+TEST(AccessKeys, TheKeyOfACaption) {
+    const struct {
+        const char* caption;
+        UINT key;
+    } cases[] = {
+        {"&Start", 'S'}, {"S&top", 'T'},   {"&9 lives", '9'},         {"Fish && &Chips", 'C'},
+        {"No key", 0},   {"Trailing&", 0}, {"&\xc3\xa9t\xc3\xa9", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AccessKeys::virtualKey(c.caption), c.key) << c.caption;
+    }
 }
 
 TEST_F(Form1Test, ActivationGivesTheFocusBackToTheButtonThatHadIt) {

@@ -1,0 +1,97 @@
+// The heartbeat on both of its timers: the high-resolution waitable timer of
+// newer systems and the plain one with a raised timer resolution, which
+// older systems run on (under Wine both exist, so the tests choose).
+#include "Heartbeat.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono;
+
+class HeartbeatTest : public testing::TestWithParam<Heartbeat::Timer> {
+  protected:
+    static steady_clock::duration sinceStart(steady_clock::time_point start) {
+        return steady_clock::now() - start;
+    }
+
+    // Waits as the message loop does and hands each signal to the
+    // heartbeat, until it has beaten count times or a wait finds nothing
+    // within a second.
+    void waitForBeats(std::size_t count) {
+        while (beats_.size() < count &&
+               WaitForSingleObject(heartbeat_.waitHandle(), 1000) == WAIT_OBJECT_0) {
+            heartbeat_.signalled();
+        }
+    }
+
+    static constexpr milliseconds period{20};
+    steady_clock::time_point started_;
+    std::vector<steady_clock::duration> beats_;
+    Heartbeat heartbeat_{period, [this] { beats_.push_back(sinceStart(started_)); }, GetParam()};
+};
+
+TEST_P(HeartbeatTest, RunsOnTheTimerItWasBuiltFor) {
+    // Wine has the high-resolution timer, as Windows 10 1803 and later do.
+    EXPECT_EQ(heartbeat_.isHighResolution(), GetParam() == Heartbeat::Timer::Best);
+    EXPECT_NE(heartbeat_.waitHandle(), nullptr);
+}
+
+// Beats come one period apart from the start, never before their time, and
+// none comes while it is stopped.
+TEST_P(HeartbeatTest, BeatsOnItsGridAndNotWhileStopped) {
+    EXPECT_FALSE(heartbeat_.isRunning());
+    started_ = steady_clock::now();
+    heartbeat_.start();
+    ASSERT_TRUE(heartbeat_.isRunning());
+    waitForBeats(5);
+    ASSERT_EQ(beats_.size(), 5u) << "the timer stopped signalling";
+    for (std::size_t n = 0; n < beats_.size(); ++n) {
+        // Early by at most the half millisecond a plain timer's rounding
+        // allows.
+        EXPECT_GE(beats_[n], (n + 1) * period - microseconds(500)) << "beat " << n + 1;
+    }
+
+    heartbeat_.stop();
+    EXPECT_FALSE(heartbeat_.isRunning());
+    EXPECT_EQ(WaitForSingleObject(heartbeat_.waitHandle(), 3 * period.count()), WAIT_TIMEOUT)
+        << "the timer still signals after stop";
+    heartbeat_.signalled(); // a signal seen late, after stop, makes no beat
+    EXPECT_EQ(beats_.size(), 5u);
+
+    // Started again, it counts from the new start.
+    beats_.clear();
+    started_ = steady_clock::now();
+    heartbeat_.start();
+    waitForBeats(2);
+    ASSERT_EQ(beats_.size(), 2u);
+    EXPECT_GE(beats_[0], period - microseconds(500));
+}
+
+// A plain timer holds the 1 ms resolution only while it runs, and gives it
+// back once however often it is stopped; a high-resolution one never asks.
+TEST_P(HeartbeatTest, RaisesTheTimerResolutionOnlyOnThePlainTimerWhileRunning) {
+    const bool plain = GetParam() == Heartbeat::Timer::Plain;
+    EXPECT_FALSE(heartbeat_.raisesResolution());
+    heartbeat_.start();
+    heartbeat_.start();
+    EXPECT_EQ(heartbeat_.raisesResolution(), plain);
+    heartbeat_.stop();
+    EXPECT_FALSE(heartbeat_.raisesResolution());
+    heartbeat_.stop();
+    EXPECT_FALSE(heartbeat_.raisesResolution());
+}
+
+INSTANTIATE_TEST_SUITE_P(Timers, HeartbeatTest,
+                         testing::Values(Heartbeat::Timer::Best, Heartbeat::Timer::Plain),
+                         [](const testing::TestParamInfo<Heartbeat::Timer>& info) {
+                             return info.param == Heartbeat::Timer::Best ? "HighResolution"
+                                                                         : "Plain";
+                         });
+
+} // namespace
