@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -126,6 +127,43 @@ SIZE iconSize(HICON icon) {
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
     return {bitmap.bmWidth, bitmap.bmHeight};
+}
+
+// The alpha of an icon's pixel (0 where the icon has no alpha channel).
+int iconAlpha(HICON icon, int x, int y) {
+    ICONINFO info{};
+    if (icon == nullptr || !GetIconInfo(icon, &info) || info.hbmColor == nullptr) {
+        return -1;
+    }
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = bitmap.bmWidth;
+    format.bmiHeader.biHeight = -bitmap.bmHeight;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<std::size_t>(bitmap.bmWidth * bitmap.bmHeight));
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, info.hbmColor, 0, static_cast<UINT>(bitmap.bmHeight), pixels.data(), &format,
+              DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return static_cast<int>(pixels[static_cast<std::size_t>(y * bitmap.bmWidth + x)] >> 24);
+}
+
+// The window's icons are the true-colour images with alpha, not the
+// palette ones: clear in the corner, opaque in the middle.
+TEST_F(Form1Test, WindowIconsHaveSoftEdgesFromTheirAlpha) {
+    for (WPARAM which : {ICON_SMALL, ICON_BIG}) {
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(window(), WM_GETICON, which, 0));
+        const int size = iconSize(icon).cx;
+        ASSERT_GT(size, 0);
+        EXPECT_EQ(iconAlpha(icon, 0, 0), 0) << size << " px";
+        EXPECT_EQ(iconAlpha(icon, size / 2, size / 2), 255) << size << " px";
+    }
 }
 
 // Moved to a monitor of another DPI, the window lays itself out again at
