@@ -3,23 +3,9 @@
 #include "Form1.h"
 #include "Identity.h"
 #include "MessageLoop.h"
+#include "WideText.h"
 
 #include <exception>
-
-namespace {
-
-std::wstring widen(const char* text) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    if (size <= 1) {
-        return {};
-    }
-    std::wstring result(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, result.data(), size);
-    result.resize(static_cast<std::size_t>(size - 1));
-    return result;
-}
-
-} // namespace
 
 void StartUp::showMessageBox(const std::wstring& message) {
     const std::wstring title = widen(identity::productName);
