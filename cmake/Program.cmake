@@ -20,6 +20,10 @@ function(zentaphyl_program target)
     target_link_options(${target} PRIVATE -municode -static)
     target_link_libraries(${target} PRIVATE zentaphyl_winshell zentaphyl_winshell_resources
                           zentaphyl_options)
+    # The resource compiler does not tell which files the script takes in:
+    # a redrawn icon must still make the executable anew.
+    set_source_files_properties(${ZENTAPHYL_RC_FILE} TARGET_DIRECTORY ${target} PROPERTIES
+                                OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/assets/ZentaphylFront.ico)
   else()
     add_executable(${target} ${PROJECT_SOURCE_DIR}/shell/main.cpp ${arg_UNPARSED_ARGUMENTS})
     target_link_libraries(${target} PRIVATE zentaphyl_shell zentaphyl_options)

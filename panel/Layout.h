@@ -66,4 +66,23 @@ inline Rect deviceBox(const Rect& box, double scale) {
     return {left, top, edge(box.right()) - left, edge(box.bottom()) - top};
 }
 
+struct Size {
+    int width = 0;
+    int height = 0;
+
+    friend constexpr bool operator==(Size, Size) = default;
+};
+
+// The client area's size in device pixels at a scale, for every front end.
+// Its right and bottom edges are content edges like any other, rounded as
+// deviceBox rounds them from the client area's own top-left corner: so every
+// element's device box lies inside it (edges never round past it) and no
+// device column or row is left over beyond the content. Where the window
+// happens to stand on the screen plays no part.
+inline Size clientSize(double scale) {
+    const Rect client = clientAreaPixels();
+    const Rect device = deviceBox({0, 0, client.width, client.height}, scale);
+    return {device.width, device.height};
+}
+
 } // namespace panel

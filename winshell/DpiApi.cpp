@@ -25,7 +25,9 @@ DpiApi::DpiApi()
           lookUp<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi")),
       systemParametersInfoForDpi_(
           lookUp<SystemParametersInfoForDpiFn>(L"user32.dll", "SystemParametersInfoForDpi")),
-      getDpiForSystem_(lookUp<GetDpiForSystemFn>(L"user32.dll", "GetDpiForSystem")) {}
+      getDpiForSystem_(lookUp<GetDpiForSystemFn>(L"user32.dll", "GetDpiForSystem")),
+      getSystemMetricsForDpi_(
+          lookUp<GetSystemMetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi")) {}
 
 UINT DpiApi::systemDpi() const {
     HDC screen = GetDC(nullptr);
@@ -73,4 +75,15 @@ LOGFONTW DpiApi::messageFont(UINT dpi) const {
     LOGFONTW font = metrics.lfMessageFont;
     font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), static_cast<int>(systemDpi()));
     return font;
+}
+
+int DpiApi::systemMetric(int index, UINT dpi) const {
+    if (getSystemMetricsForDpi_ != nullptr) {
+        const int value = getSystemMetricsForDpi_(index, dpi);
+        if (value > 0) {
+            return value;
+        }
+    }
+    // Older systems give the metric at the system DPI.
+    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(systemDpi()));
 }

@@ -19,6 +19,8 @@ class DpiApi {
     RECT windowRectFor(RECT client, DWORD style, DWORD exStyle, UINT dpi) const;
     // The system's message font (the one its message boxes use) at a DPI.
     LOGFONTW messageFont(UINT dpi) const;
+    // A system metric (SM_CXSMICON, ...) at a DPI.
+    int systemMetric(int index, UINT dpi) const;
 
   private:
     DpiApi();
@@ -28,9 +30,11 @@ class DpiApi {
     using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
     using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
     using GetDpiForSystemFn = UINT(WINAPI*)();
+    using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 
     GetDpiForWindowFn getDpiForWindow_ = nullptr;
     AdjustWindowRectExForDpiFn adjustWindowRectExForDpi_ = nullptr;
     SystemParametersInfoForDpiFn systemParametersInfoForDpi_ = nullptr;
     GetDpiForSystemFn getDpiForSystem_ = nullptr;
+    GetSystemMetricsForDpiFn getSystemMetricsForDpi_ = nullptr;
 };

@@ -56,15 +56,19 @@ void Form1::registerClass(HINSTANCE instance) {
 }
 
 Form1::Form1(HINSTANCE instance)
-    : heartbeat_(std::chrono::milliseconds(panel::Session::beatMs), [this] { beat(); }),
+    : instance_(instance),
+      heartbeat_(std::chrono::milliseconds(panel::Session::beatMs), [this] { beat(); }),
       accessibility_(session_.panel()) {
     registerClass(instance);
     // Laid out for the system's DPI; sized again below for the DPI of the
     // monitor the window is on.
     const panel::Rect client = panel::clientAreaPixels();
     const UINT dpi = DpiApi::instance().forNewWindow();
+    const panel::Size size = panel::clientSize(scaleOf(dpi));
+    const panel::Rect place = panel::deviceBox(client, scaleOf(dpi));
     const RECT frame = DpiApi::instance().windowRectFor(
-        toRect(panel::deviceBox(client, scaleOf(dpi))), windowStyle, windowExStyle, dpi);
+        {place.left, place.top, place.left + size.width, place.top + size.height}, windowStyle,
+        windowExStyle, dpi);
     const std::wstring caption = widen(identity::windowCaption);
     window_ = CreateWindowExW(windowExStyle, className, caption.c_str(), windowStyle, frame.left,
                               frame.top, frame.right - frame.left, frame.bottom - frame.top,
@@ -77,8 +81,21 @@ Form1::Form1(HINSTANCE instance)
     DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
     DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
 
-    createButtons(instance);
-    applyDpi(DpiApi::instance().forWindow(window_));
+    try {
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        createButtons(instance);
+        applyDpi(DpiApi::instance().forWindow(window_));
+    } catch (...) {
+        // No destructor runs for a half-made window: it goes now, unheard,
+        // so that no message reaches this object after it is gone and its
+        // closing does not end the loop of the message box that reports it.
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+        window_ = nullptr;
+        throw;
+    }
 }
 
 Form1::~Form1() {
@@ -105,6 +122,7 @@ void Form1::createButtons(HINSTANCE instance) {
         if (b == nullptr) {
             throw std::runtime_error("cannot create a button");
         }
+        accessKeys_.add(b, e.caption);
         // The window hears when a button gains the focus, to move the default
         // button with it. (BS_NOTIFY would tell it too, but it also turns a
         // quick second click into a double-click notification that is no
@@ -140,7 +158,20 @@ LRESULT CALLBACK Form1::windowProc(HWND window, UINT message, WPARAM wParam, LPA
     if (self == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return self->handleMessage(message, wParam, lParam);
+    try {
+        return self->handleMessage(message, wParam, lParam);
+    } catch (...) {
+        // Never through the system's own frames, which cannot unwind it.
+        self->fail(std::current_exception());
+        return 0;
+    }
+}
+
+void Form1::fail(std::exception_ptr failure) {
+    if (!failure_) {
+        failure_ = failure;
+        PostQuitMessage(1);
+    }
 }
 
 LRESULT CALLBACK Form1::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -348,6 +379,7 @@ void Form1::applyDpi(UINT dpi) {
     }
     font_ = font;
     painter_.prepare(scale_, font_);
+    icons_.apply(window_, instance_, dpi);
 
     for (panel::ElementId id : {Command1, Command2}) {
         const RECT b = deviceRect(id, scale_);
@@ -363,7 +395,7 @@ void Form1::applyDpi(UINT dpi) {
 
 void Form1::fitClientArea() {
     resizing_ = true;
-    const panel::Rect client = panel::deviceBox(panel::clientAreaPixels(), scale_);
+    const panel::Size client = panel::clientSize(scale_);
     RECT wanted = DpiApi::instance().windowRectFor({0, 0, client.width, client.height}, windowStyle,
                                                    windowExStyle, dpi_);
     SetWindowPos(window_, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
@@ -390,7 +422,7 @@ void Form1::keepClientArea() {
     if (resizing_ || command1_ == nullptr || IsIconic(window_)) {
         return;
     }
-    const panel::Rect client = panel::deviceBox(panel::clientAreaPixels(), scale_);
+    const panel::Size client = panel::clientSize(scale_);
     RECT inside;
     GetClientRect(window_, &inside);
     if (inside.right != client.width || inside.bottom != client.height) {

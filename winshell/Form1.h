@@ -1,15 +1,19 @@
 #pragma once
 
+#include "AccessKeys.h"
 #include "BackBuffer.h"
 #include "Heartbeat.h"
 #include "PanelAccessibility.h"
 #include "PanelPainter.h"
+#include "WindowIcons.h"
 #include "panel/ElementTable.h"
 #include "panel/Events.h"
 #include "panel/Panel.h"
 #include "panel/Session.h"
 
 #include <windows.h>
+
+#include <exception>
 
 // The program's one window: the instrument's front with the panel's shapes
 // over it, the Start and Stop buttons, and the heartbeat that animates the
@@ -26,6 +30,10 @@ class Form1 {
     HWND handle() const { return window_; }
     Heartbeat& heartbeat() { return heartbeat_; }
     const panel::Panel& panel() const { return session_.panel(); }
+    const AccessKeys& accessKeys() const { return accessKeys_; }
+    // What went wrong while the window handled a message, if anything: the
+    // window then asked the message loop to end.
+    std::exception_ptr failure() const { return failure_; }
 
     void show(int showCommand);
 
@@ -33,6 +41,7 @@ class Form1 {
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void fail(std::exception_ptr failure);
 
     static void registerClass(HINSTANCE instance);
     void createButtons(HINSTANCE instance);
@@ -58,6 +67,7 @@ class Form1 {
     void keepClientArea();
     void paint();
 
+    HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
     HWND command1_ = nullptr;
     HWND command2_ = nullptr;
@@ -76,4 +86,7 @@ class Form1 {
     PanelPainter painter_;
     BackBuffer buffer_;
     PanelAccessibility accessibility_;
+    AccessKeys accessKeys_;
+    WindowIcons icons_;
+    std::exception_ptr failure_;
 };

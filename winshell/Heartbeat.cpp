@@ -33,9 +33,11 @@ TimePeriodFn timePeriodFunction(const char* name) {
 
 } // namespace
 
-Heartbeat::Heartbeat(std::chrono::milliseconds period, std::function<void()> onBeat)
+Heartbeat::Heartbeat(std::chrono::milliseconds period, std::function<void()> onBeat, Timer timer)
     : onBeat_(std::move(onBeat)), deadline_(period, earlyTolerance) {
-    timer_ = CreateWaitableTimerExW(nullptr, nullptr, highResolutionFlag, TIMER_ALL_ACCESS);
+    if (timer == Timer::Best) {
+        timer_ = CreateWaitableTimerExW(nullptr, nullptr, highResolutionFlag, TIMER_ALL_ACCESS);
+    }
     highResolution_ = timer_ != nullptr;
     if (timer_ == nullptr) {
         timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
@@ -95,7 +97,11 @@ void Heartbeat::arm() {
     if (due.QuadPart == 0) {
         due.QuadPart = -1;
     }
-    SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
+    // Unset, the timer would never signal: the lamps would stand still
+    // while the panel runs.
+    if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) {
+        throw std::runtime_error("cannot set the heartbeat's timer");
+    }
 }
 
 void Heartbeat::signalled() {

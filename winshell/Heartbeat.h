@@ -21,11 +21,20 @@
 // as long as the heartbeat runs.
 class Heartbeat {
   public:
-    Heartbeat(std::chrono::milliseconds period, std::function<void()> onBeat);
+    // Which waitable timer it runs on: the best the system has, or the plain
+    // one of systems without a high-resolution timer (for the tests, which
+    // run where both exist).
+    enum class Timer { Best, Plain };
+
+    // Throws std::runtime_error when the system gives it no timer.
+    Heartbeat(std::chrono::milliseconds period, std::function<void()> onBeat,
+              Timer timer = Timer::Best);
     ~Heartbeat();
     Heartbeat(const Heartbeat&) = delete;
     Heartbeat& operator=(const Heartbeat&) = delete;
 
+    // Throws std::runtime_error when the timer cannot be set (so does
+    // signalled, which sets it again).
     void start();
     void stop();
     bool isRunning() const { return deadline_.isRunning(); }
@@ -37,6 +46,9 @@ class Heartbeat {
     void signalled();
 
     bool isHighResolution() const { return highResolution_; }
+    // Whether it holds a 1 ms timer resolution, as a plain timer does while
+    // it runs.
+    bool raisesResolution() const { return raisedResolution_; }
 
   private:
     static panel::BeatDeadline::Duration now();

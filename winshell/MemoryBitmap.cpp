@@ -20,6 +20,12 @@ MemoryBitmap::MemoryBitmap(int width, int height) : width_(width), height_(heigh
     }
     pixels_ = static_cast<std::uint32_t*>(bits);
     dc_ = CreateCompatibleDC(nullptr);
+    if (dc_ == nullptr) {
+        DeleteObject(bitmap_);
+        bitmap_ = nullptr;
+        throw std::runtime_error("cannot make a drawing surface of " + std::to_string(width) +
+                                 " x " + std::to_string(height) + " pixels");
+    }
     previous_ = SelectObject(dc_, bitmap_);
 }
 

@@ -10,7 +10,8 @@
 class MemoryBitmap {
   public:
     MemoryBitmap() = default;
-    // Throws std::runtime_error when the system has no room for it.
+    // Throws std::runtime_error when the system has no room for it or for
+    // its drawing context.
     MemoryBitmap(int width, int height);
     ~MemoryBitmap();
     MemoryBitmap(MemoryBitmap&& other) noexcept;

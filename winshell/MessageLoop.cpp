@@ -23,6 +23,9 @@ std::optional<int> MessageLoop::handleWaiting(Form1& form) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
+            if (form.failure()) {
+                std::rethrow_exception(form.failure());
+            }
             return static_cast<int>(message.wParam);
         }
         deliver(form, message);
@@ -31,6 +34,10 @@ std::optional<int> MessageLoop::handleWaiting(Form1& form) {
 }
 
 void MessageLoop::deliver(Form1& form, MSG& message) {
+    if (form.accessKeys().handle(message)) {
+        DispatchMessageW(&message);
+        return;
+    }
     if (form.handle() == nullptr || !IsDialogMessageW(form.handle(), &message)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);

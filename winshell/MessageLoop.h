@@ -4,9 +4,10 @@
 
 #include <optional>
 
-// The program's event loop: the window's messages, with the dialog keys
-// (Tab, Enter, Space, Escape, Alt+letter), and the heartbeat's timer while it
-// runs. Returns the exit status the window's closing asked for.
+// The program's event loop: the window's messages, with the access keys and
+// the dialog keys (Tab, Enter, Space, Escape), and the heartbeat's timer
+// while it runs. Returns the exit status the window's closing asked for;
+// throws again what went wrong while the window handled a message.
 class MessageLoop {
   public:
     static int run(Form1& form);

@@ -14,6 +14,12 @@ from checks import CheckFailed, Report, load_identity, main, run
 
 VS_FIXEDFILEINFO_SIGNATURE = 0xFEEF04BD
 RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
+# The program's icon group, in order: the two 32 x 32 palette images, then
+# 32-bit images with alpha at every size Windows draws it, the 256 one as
+# PNG. (size, bits per pixel, stored as PNG)
+ICON_IMAGES = [(32, 4, False), (32, 8, False)] + [
+    (size, 32, size == 256) for size in (16, 20, 24, 32, 40, 48, 64, 256)]
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
 def align4(offset):
@@ -164,15 +170,22 @@ def check_icon(report, wrestool, binary, resources, ico_path, printed):
     report.expect(reserved == 0 and kind == 1, "icon group header is not an icon directory")
     expected = read_ico(ico_path)
     report.equal("images in the icon group", count, len(expected))
-    for i in range(min(count, len(expected))):
+    found = []
+    for i in range(count):
         width, height, colours, _, planes, bits, size, image_id = struct.unpack_from(
             "<BBBBHHIH", group, 6 + 14 * i)
-        header, pixels = expected[i]
-        report.equal(f"icon image {i} header", (width, height, colours, planes, bits, size), header)
         image = run([wrestool, "-x", "--raw", f"--type={RT_ICON}", f"--name={image_id}", binary])
-        report.expect(image == pixels, f"icon image {i} differs from {ico_path}")
+        png = image.startswith(PNG_SIGNATURE)
+        found.append((width or 256, bits, png))
+        report.equal(f"icon image {i} is square", width, height)
+        if i < len(expected):
+            header, pixels = expected[i]
+            report.equal(f"icon image {i} header", (width, height, colours, planes, bits, size),
+                         header)
+            report.expect(image == pixels, f"icon image {i} differs from {ico_path}")
         printed.append(f"icon image {i}: {width or 256}x{height or 256}, {bits} bits per pixel, "
-                       f"{colours} colours in the palette, {size} bytes")
+                       f"{colours} colours in the palette, {size} bytes{' of PNG' if png else ''}")
+    report.equal("icon images (size, bits per pixel, PNG)", found, ICON_IMAGES)
 
 
 def resource_only_dll(args):

@@ -51,6 +51,35 @@ TEST(Layout, DeviceBoxesKeepNeighboursTouchingAtEveryScale) {
     EXPECT_EQ(deviceBox(clientAreaPixels(), 2.0), (Rect{154, 220, 682, 252}));
 }
 
+// The client area's device size at the usual densities: the size of 341 x
+// 126 logical pixels rounded to the nearest device pixel, halves up (120 dpi:
+// 426.25 x 157.5). Where the window stands on the screen does not change it:
+// rounding the edges of the placed client area (77, 110) would give 427 x 157.
+TEST(Layout, ClientSizeAtEachDpi) {
+    const struct {
+        int dpi;
+        Size size;
+    } cases[] = {
+        {96, {341, 126}},  {120, {426, 158}}, {144, {512, 189}},  {168, {597, 221}},
+        {192, {682, 252}}, {240, {853, 315}}, {288, {1023, 378}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const double scale = c.dpi / 96.0;
+        EXPECT_EQ(clientSize(scale), c.size);
+        // Every element's device box lies inside the client area.
+        for (std::size_t row = 0; row < elementCount; ++row) {
+            const Element& e = entry(ElementId{row});
+            if (e.kind == Kind::Timer || e.kind == Kind::Label) {
+                continue; // no box, or drawn below the client area
+            }
+            const Rect device = deviceBox(pixelBox(ElementId{row}), scale);
+            EXPECT_LE(device.right(), c.size.width) << e.name;
+            EXPECT_LE(device.bottom(), c.size.height) << e.name;
+        }
+    }
+}
+
 TEST(DirtyBoxes, OnlyTheChangedShapesBoxes) {
     Panel p;
     p.takeChanges();

@@ -60,6 +60,15 @@ class Form1Test : public testing::Test {
         pump();
     }
 
+    // A key pressed with Alt held, as the keyboard delivers it to the
+    // focused button, through the program's own loop.
+    void pressWithAlt(WPARAM key) {
+        constexpr LPARAM altDown = LPARAM(1) << 29;
+        MSG down{
+            GetFocus() != nullptr ? GetFocus() : window(), WM_SYSKEYDOWN, key, altDown | 1, 0, {}};
+        MessageLoop::deliver(form_, down);
+    }
+
     bool running() const { return form_.panel().isEnabled(Timer1); }
 
     int defaultId() const {
@@ -121,8 +130,8 @@ TEST_F(Form1Test, OffersMinimiseAndCloseButNeverMaximiseOrResize) {
     }
 }
 
-TEST_F(Form1Test, ClientAreaHasTheTablesSizeAtTheWindowsDpi) {
-    const panel::Rect expected = panel::deviceBox(panel::clientAreaPixels(), scale());
+TEST_F(Form1Test, ClientAreaHasTheLayoutsSizeAtTheWindowsDpi) {
+    const panel::Size expected = panel::clientSize(scale());
     RECT client;
     GetClientRect(window(), &client);
     EXPECT_EQ(client.right, expected.width);
@@ -158,10 +167,10 @@ const DpiLayout dpi96{96,
                        {144, 42, 158, 56}}};
 // At 1.5 times, half pixels round away from zero: Block2's left edge 173
 // comes to 259.5 and so 260, LED2's bottom 47 to 70.5 and so 71. The client
-// area is rounded at its place on the screen, 77 to 418: 116 to 627, 511
-// wide.
+// area's size is rounded as a size, as the Qt window's is: 341 wide comes to
+// 511.5 and so 512.
 const DpiLayout dpi144{144,
-                       {511, 189},
+                       {512, 189},
                        {384, 102, 504, 135},
                        {384, 144, 504, 177},
                        {{252, 54, 285, 81},
@@ -193,9 +202,87 @@ const DpiLayout dpi192{192,
            << expected.right << ", " << expected.bottom << "}";
 }
 
+// The width and height of an icon's image.
+SIZE iconSize(HICON icon) {
+    ICONINFO info{};
+    if (icon == nullptr || !GetIconInfo(icon, &info)) {
+        return {};
+    }
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return {bitmap.bmWidth, bitmap.bmHeight};
+}
+
+// The alpha of an icon's pixel (0 where the icon has no alpha channel).
+int iconAlpha(HICON icon, int x, int y) {
+    ICONINFO info{};
+    if (icon == nullptr || !GetIconInfo(icon, &info) || info.hbmColor == nullptr) {
+        return -1;
+    }
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = bitmap.bmWidth;
+    format.bmiHeader.biHeight = -bitmap.bmHeight;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<std::size_t>(bitmap.bmWidth * bitmap.bmHeight));
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, info.hbmColor, 0, static_cast<UINT>(bitmap.bmHeight), pixels.data(), &format,
+              DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return static_cast<int>(pixels[static_cast<std::size_t>(y * bitmap.bmWidth + x)] >> 24);
+}
+
+// The window's icons are the true-colour images with alpha, not the
+// palette ones: clear in the corner, opaque in the middle.
+TEST_F(Form1Test, WindowIconsHaveSoftEdgesFromTheirAlpha) {
+    for (WPARAM which : {ICON_SMALL, ICON_BIG}) {
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(window(), WM_GETICON, which, 0));
+        const int size = iconSize(icon).cx;
+        ASSERT_GT(size, 0);
+        EXPECT_EQ(iconAlpha(icon, 0, 0), 0) << size << " px";
+        EXPECT_EQ(iconAlpha(icon, size / 2, size / 2), 255) << size << " px";
+    }
+}
+
 // Moved to a monitor of another DPI, the window lays itself out again at
-// that scale: its client area and its buttons.
+// that scale: its client area (the Qt window's at the same density), its
+// buttons, and its icons at the sizes the system draws them at there.
 TEST_F(Form1Test, FollowsAChangeOfDpi) {
+    const struct {
+        UINT dpi;
+        SIZE client;
+        int smallIcon;
+        int bigIcon;
+    } cases[] = {
+        {120, {426, 158}, 20, 40}, {144, {512, 189}, 24, 48}, {168, {597, 221}, 28, 56},
+        {192, {682, 252}, 32, 64}, {240, {853, 315}, 40, 80}, {288, {1023, 378}, 48, 96},
+        {96, {341, 126}, 16, 32},
+    };
+    for (const auto& c : cases) {
+        moveToDpi(c.dpi);
+        RECT inside;
+        GetClientRect(window(), &inside);
+        EXPECT_EQ(inside.right, c.client.cx) << c.dpi << " dpi";
+        EXPECT_EQ(inside.bottom, c.client.cy) << c.dpi << " dpi";
+        const auto icon = [&](WPARAM which) {
+            return reinterpret_cast<HICON>(SendMessageW(window(), WM_GETICON, which, 0));
+        };
+        const SIZE small = iconSize(icon(ICON_SMALL));
+        const SIZE big = iconSize(icon(ICON_BIG));
+        EXPECT_EQ(small.cx, c.smallIcon) << c.dpi << " dpi";
+        EXPECT_EQ(small.cy, c.smallIcon) << c.dpi << " dpi";
+        EXPECT_EQ(big.cx, c.bigIcon) << c.dpi << " dpi";
+        EXPECT_EQ(big.cy, c.bigIcon) << c.dpi << " dpi";
+    }
+    // The buttons, worked out by hand.
     for (const DpiLayout& layout : {dpi144, dpi192, dpi96}) {
         SCOPED_TRACE(::testing::PrintToString(layout));
         moveToDpi(layout.dpi);
@@ -372,6 +459,65 @@ TEST_F(Form1Test, EscapeAndTheDialogCommandsDoNothing) {
     EXPECT_TRUE(IsWindow(window()));
     EXPECT_TRUE(running());
     EXPECT_EQ(GetFocus(), button(IDC_COMMAND2));
+}
+
+// Alt plus S or T clicks Start or Stop by the key, whatever character the
+// layout types for it; no character follows that the dialog keys could take
+// for a second click. Alt with another key, or with Ctrl (AltGr), does
+// nothing.
+TEST_F(Form1Test, AltWithAnAccessKeyClicksItsButtonByTheKey) {
+    const struct {
+        const char* name;
+        WPARAM key;
+        bool ctrl;
+        bool running;
+        int focus;
+    } cases[] = {
+        {"Alt+S", 'S', false, true, IDC_COMMAND2},   {"Alt+T", 'T', false, false, IDC_COMMAND1},
+        {"Alt+X", 'X', false, false, IDC_COMMAND1},  {"Alt+F", 'F', false, false, IDC_COMMAND1},
+        {"AltGr+S", 'S', true, false, IDC_COMMAND1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(IDC_COMMAND2); // idle, the focus on Start
+        ASSERT_FALSE(running());
+        BYTE keys[256]{};
+        GetKeyboardState(keys);
+        const BYTE ctrlWas = keys[VK_CONTROL];
+        keys[VK_CONTROL] = c.ctrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        pressWithAlt(c.key);
+        keys[VK_CONTROL] = ctrlWas;
+        SetKeyboardState(keys);
+        const bool accessKey = (c.key == 'S' || c.key == 'T') && !c.ctrl;
+        MSG character;
+        EXPECT_FALSE(accessKey &&
+                     PeekMessageW(&character, nullptr, WM_SYSCHAR, WM_SYSCHAR, PM_NOREMOVE));
+        pump();
+        EXPECT_EQ(running(), c.running);
+        EXPECT_EQ(GetFocus(), button(c.focus));
+    }
+    // Stop by its key while running.
+    pressWithAlt('S');
+    pump();
+    ASSERT_TRUE(running());
+    pressWithAlt('T');
+    pump();
+    EXPECT_FALSE(running());
+    EXPECT_EQ(GetFocus(), button(IDC_COMMAND1));
+}
+
+TEST(AccessKeys, TheKeyOfACaption) {
+    const struct {
+        const char* caption;
+        UINT key;
+    } cases[] = {
+        {"&Start", 'S'}, {"S&top", 'T'},   {"&9 lives", '9'},         {"Fish && &Chips", 'C'},
+        {"No key", 0},   {"Trailing&", 0}, {"&\xc3\xa9t\xc3\xa9", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AccessKeys::virtualKey(c.caption), c.key) << c.caption;
+    }
 }
 
 TEST_F(Form1Test, ActivationGivesTheFocusBackToTheButtonThatHadIt) {

@@ -1,5 +1,7 @@
-// The heartbeat on its own: beats on the grid of its deadlines, however long
-// the work of each beat takes.
+// The heartbeat on both of its timers: the high-resolution waitable timer of
+// newer systems and the plain one with a raised timer resolution, which
+// older systems run on (under Wine both exist, so the tests choose). Beats
+// come on the grid of their deadlines, however long the work of each takes.
 #include "Heartbeat.h"
 
 #include <gtest/gtest.h>
@@ -7,20 +9,84 @@
 #include <windows.h>
 
 #include <chrono>
+#include <vector>
 
 namespace {
 
+using namespace std::chrono;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
-// Waits for the heartbeat's timer as the program's message loop does, until
-// it has beaten `beats` times.
-void runUntil(Heartbeat& heartbeat, const int& beaten, int beats) {
-    while (beaten < beats) {
-        ASSERT_EQ(WaitForSingleObject(heartbeat.waitHandle(), 2000), WAIT_OBJECT_0)
-            << "no wake-up within two seconds after beat " << beaten;
-        heartbeat.signalled();
+class HeartbeatTest : public testing::TestWithParam<Heartbeat::Timer> {
+  protected:
+    static steady_clock::duration sinceStart(steady_clock::time_point start) {
+        return steady_clock::now() - start;
     }
+
+    // Waits as the message loop does and hands each signal to the
+    // heartbeat, until it has beaten count times or a wait finds nothing
+    // within a second.
+    void waitForBeats(std::size_t count) {
+        while (beats_.size() < count &&
+               WaitForSingleObject(heartbeat_.waitHandle(), 1000) == WAIT_OBJECT_0) {
+            heartbeat_.signalled();
+        }
+    }
+
+    static constexpr milliseconds period{20};
+    steady_clock::time_point started_;
+    std::vector<steady_clock::duration> beats_;
+    Heartbeat heartbeat_{period, [this] { beats_.push_back(sinceStart(started_)); }, GetParam()};
+};
+
+TEST_P(HeartbeatTest, RunsOnTheTimerItWasBuiltFor) {
+    // Wine has the high-resolution timer, as Windows 10 1803 and later do.
+    EXPECT_EQ(heartbeat_.isHighResolution(), GetParam() == Heartbeat::Timer::Best);
+    EXPECT_NE(heartbeat_.waitHandle(), nullptr);
+}
+
+// Beats come one period apart from the start, never before their time, and
+// none comes while it is stopped.
+TEST_P(HeartbeatTest, BeatsOnItsGridAndNotWhileStopped) {
+    EXPECT_FALSE(heartbeat_.isRunning());
+    started_ = steady_clock::now();
+    heartbeat_.start();
+    ASSERT_TRUE(heartbeat_.isRunning());
+    waitForBeats(5);
+    ASSERT_EQ(beats_.size(), 5u) << "the timer stopped signalling";
+    for (std::size_t n = 0; n < beats_.size(); ++n) {
+        // Early by at most the half millisecond a plain timer's rounding
+        // allows.
+        EXPECT_GE(beats_[n], (n + 1) * period - microseconds(500)) << "beat " << n + 1;
+    }
+
+    heartbeat_.stop();
+    EXPECT_FALSE(heartbeat_.isRunning());
+    EXPECT_EQ(WaitForSingleObject(heartbeat_.waitHandle(), 3 * period.count()), WAIT_TIMEOUT)
+        << "the timer still signals after stop";
+    heartbeat_.signalled(); // a signal seen late, after stop, makes no beat
+    EXPECT_EQ(beats_.size(), 5u);
+
+    // Started again, it counts from the new start.
+    beats_.clear();
+    started_ = steady_clock::now();
+    heartbeat_.start();
+    waitForBeats(2);
+    ASSERT_EQ(beats_.size(), 2u);
+    EXPECT_GE(beats_[0], period - microseconds(500));
+}
+
+// A plain timer holds the 1 ms resolution only while it runs, and gives it
+// back once however often it is stopped; a high-resolution one never asks.
+TEST_P(HeartbeatTest, RaisesTheTimerResolutionOnlyOnThePlainTimerWhileRunning) {
+    const bool plain = GetParam() == Heartbeat::Timer::Plain;
+    EXPECT_FALSE(heartbeat_.raisesResolution());
+    heartbeat_.start();
+    heartbeat_.start();
+    EXPECT_EQ(heartbeat_.raisesResolution(), plain);
+    heartbeat_.stop();
+    EXPECT_FALSE(heartbeat_.raisesResolution());
+    heartbeat_.stop();
+    EXPECT_FALSE(heartbeat_.raisesResolution());
 }
 
 // A beat whose work takes 40 ms: the wait that follows is shortened by it,
@@ -30,21 +96,31 @@ void runUntil(Heartbeat& heartbeat, const int& beaten, int beats) {
 // both: on a loaded machine a wake-up may be late, but on the grid only the
 // last one's lateness shows, where it would add up beat after beat. It
 // checks when the beats come, not how fast anything runs.
-TEST(Heartbeat, TheTimeABeatTakesDoesNotAddToTheWait) {
+TEST_P(HeartbeatTest, TheTimeABeatTakesDoesNotAddToTheWait) {
     int beaten = 0;
     Heartbeat heartbeat(100ms, [&beaten] {
         ++beaten;
         Sleep(40);
-    });
-    const Clock::time_point started = Clock::now();
+    }, GetParam());
+    const steady_clock::time_point started = steady_clock::now();
     heartbeat.start();
-    runUntil(heartbeat, beaten, 10);
-    const Clock::duration lasted = Clock::now() - started;
+    while (beaten < 10) {
+        ASSERT_EQ(WaitForSingleObject(heartbeat.waitHandle(), 2000), WAIT_OBJECT_0)
+            << "no wake-up within two seconds after beat " << beaten;
+        heartbeat.signalled();
+    }
+    const steady_clock::duration lasted = steady_clock::now() - started;
     heartbeat.stop();
     EXPECT_GE(lasted, 1s) << "the tenth beat came before its deadline";
-    EXPECT_LT(lasted, 1250ms)
-        << "ten beats lasted "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(lasted).count() << " ms";
+    EXPECT_LT(lasted, 1250ms) << "ten beats lasted " << duration_cast<milliseconds>(lasted).count()
+                              << " ms";
 }
+
+INSTANTIATE_TEST_SUITE_P(Timers, HeartbeatTest,
+                         testing::Values(Heartbeat::Timer::Best, Heartbeat::Timer::Plain),
+                         [](const testing::TestParamInfo<Heartbeat::Timer>& info) {
+                             return info.param == Heartbeat::Timer::Best ? "HighResolution"
+                                                                         : "Plain";
+                         });
 
 } // namespace

@@ -3,7 +3,8 @@
 pixels of its window.
 
 Usage: window_test.py CASE --session DIR --program EXE --layout EXE
-       --menu-opener EXE --keys FILE --assets DIR [--dpi N] [--save DIR]
+       --menu-opener EXE --keys FILE --assets DIR [--dpi N]
+       [--keyboard LAYOUTS] [--save DIR]
 
 Cases (each runs the program once; the Wine session is shared):
   looks    caption, place, size, frame, icon, the idle look, the running
@@ -13,6 +14,10 @@ Cases (each runs the program once; the Wine session is shared):
            box.
   menu     closed from the window's system menu.
 At --dpi 144 and 192 (Wine's LogPixels) the same looks at 1.5 and 2 times the size.
+With --keyboard (setxkbmap layouts, such as "ru,us") the display's keyboard
+has that layout while the program runs; letters are then sent as the key
+codes of the keys that type them on a US keyboard, as a keyboard sends them,
+whatever they type on the layout.
 """
 
 import argparse
@@ -136,6 +141,7 @@ class Session:
         self.window = None
         self.program = None
         self.layout = None
+        self.letter_keys = {}
 
     def run(self, *command, **kwargs):
         return subprocess.run(list(command), env=self.env, capture_output=True, text=True,
@@ -152,6 +158,19 @@ class Session:
     def read_layout(self, scale):
         self.layout = Layout(self.wine_run(self.args.layout, "--scale", str(scale)).stdout)
         return self.layout
+
+    def set_keyboard(self, layouts):
+        """Gives the display's keyboard the layouts, after noting the key
+        code of each letter on the US layout."""
+        result = self.run("setxkbmap", "-layout", "us", timeout=20)
+        check(result.returncode == 0, "setxkbmap failed: " + result.stderr)
+        for line in self.run("xmodmap", "-pke", timeout=20).stdout.splitlines():
+            match = re.match(r"keycode\s+(\d+) = ([a-z])\b", line)
+            if match:
+                self.letter_keys.setdefault(match.group(2), match.group(1))
+        check(len(self.letter_keys) == 26, "the US layout lacks letters: %s" % self.letter_keys)
+        result = self.run("setxkbmap", "-layout", layouts, timeout=20)
+        check(result.returncode == 0, "setxkbmap -layout %s failed: %s" % (layouts, result.stderr))
 
     def start_program(self):
         self.program = subprocess.Popen([self.wine, self.args.program], env=self.env,
@@ -170,8 +189,11 @@ class Session:
         return result.stdout
 
     def key(self, name):
+        """A key as X keysym names joined by "+"; letters by their US key
+        codes when a keyboard layout was set."""
+        parts = [self.letter_keys.get(part, part) for part in name.split("+")]
         self.xdo("windowfocus", "--sync", self.window)
-        self.xdo("key", "--clearmodifiers", name)
+        self.xdo("key", "--clearmodifiers", "+".join(parts))
 
     def grab(self, what_shows=False):
         """The window's client area; with what_shows, as the screen shows it,
@@ -597,6 +619,7 @@ def main():
     for option in ("--session", "--program", "--layout", "--menu-opener", "--keys", "--assets"):
         parser.add_argument(option, required=True)
     parser.add_argument("--dpi", type=int, default=96)
+    parser.add_argument("--keyboard", help="the display's keyboard layouts, for setxkbmap")
     parser.add_argument("--save", help="write the idle and running pictures here")
     args = parser.parse_args()
 
@@ -613,6 +636,8 @@ def main():
     try:
         session.set_dpi(args.dpi)
         layout = session.read_layout(scale)
+        if args.keyboard:
+            session.set_keyboard(args.keyboard)
         looks = Looks(layout, scale, None)
         looks.photograph, looks.tolerance = expected_photograph(
             args.assets, scale, layout.logical_box("Image3"), looks.box("Image3"))
@@ -625,7 +650,11 @@ def main():
         session.stop()
         if args.dpi != 96:
             session.set_dpi(96)
-    print("PASS: %s at %d dpi" % (args.case, args.dpi))
+        if args.keyboard:
+            session.run("setxkbmap", "-layout", "us", timeout=20)
+    print("PASS: %s at %d dpi%s" % (args.case, args.dpi,
+                                    " with the %s keyboard" % args.keyboard
+                                    if args.keyboard else ""))
     return 0
 
 

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -25,17 +26,27 @@ bool writeWindowsIcon(const QString& path) {
     const QImage icon = renderIcon(32);
     const QString small = work.filePath(QStringLiteral("icon-16-colours.png"));
     const QString large = work.filePath(QStringLiteral("icon-256-colours.png"));
-    if (!reduceToPalette(icon, iconPalette16()).save(small, "PNG") ||
-        !reduceToPalette(icon, iconPalette256()).save(large, "PNG")) {
+    bool written = reduceToPalette(icon, iconPalette16()).save(small, "PNG") &&
+                   reduceToPalette(icon, iconPalette256()).save(large, "PNG");
+    // The palette images first, as they always were; then the true-colour
+    // ones with alpha, the largest stored as PNG.
+    QStringList arguments{QStringLiteral("--create"),      QStringLiteral("--output=") + path,
+                          QStringLiteral("--bit-depth=4"), small,
+                          QStringLiteral("--bit-depth=8"), large,
+                          QStringLiteral("--bit-depth=32")};
+    for (const int size : windowsIconSizes) {
+        const QString file = work.filePath(QStringLiteral("icon-%1.png").arg(size));
+        written = written && renderIcon(size).save(file, "PNG");
+        arguments << (size == windowsPngIconSize ? QStringLiteral("--raw=") + file : file);
+    }
+    if (!written) {
         std::fprintf(stderr, "cannot write the icon's images\n");
         return false;
     }
 
     QProcess run;
     run.setProcessChannelMode(QProcess::ForwardedChannels);
-    run.start(icotool,
-              {QStringLiteral("--create"), QStringLiteral("--output=") + path,
-               QStringLiteral("--bit-depth=4"), small, QStringLiteral("--bit-depth=8"), large});
+    run.start(icotool, arguments);
     if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit ||
         run.exitCode() != 0) {
         std::fprintf(stderr, "icotool failed to write %s\n", qPrintable(path));

@@ -111,7 +111,11 @@ int main(int argc, char** argv) {
     const Rect client = clientAreaPixels();
     std::printf("client_left=%d\nclient_top=%d\nclient_width=%d\nclient_height=%d\n", client.left,
                 client.top, client.width, client.height);
-    printBox("device_client", deviceBox(client, scale));
+    // The client area's corner lands on its nearest device pixel; its size is
+    // the one both front ends give it.
+    const Rect corner = deviceBox({client.left, client.top, 0, 0}, scale);
+    const Size size = clientSize(scale);
+    printBox("device_client", {corner.left, corner.top, size.width, size.height});
     for (const auto& [prefix, button] :
          {std::pair{"command1", names::Command1}, std::pair{"command2", names::Command2}}) {
         const Point p = clickPoint(button);

@@ -1,0 +1,125 @@
+// A program that cannot open its window says why and ends with status 1.
+// The failures are made in-process: a hook of the window system refuses to
+// create a window of a given class, as a system out of resources would.
+#include "StartUp.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cwchar>
+#include <string>
+
+namespace {
+
+// Refuses every window of one class while it is installed, and ends any
+// message box that opens meanwhile, keeping its text (and any window of the
+// program's that opens after all).
+class RefusedWindows {
+  public:
+    explicit RefusedWindows(const wchar_t* className) {
+        refused_ = className;
+        shownText_.clear();
+        hook_ = SetWindowsHookExW(WH_CBT, &RefusedWindows::hook, nullptr, GetCurrentThreadId());
+    }
+    ~RefusedWindows() { UnhookWindowsHookEx(hook_); }
+    RefusedWindows(const RefusedWindows&) = delete;
+    RefusedWindows& operator=(const RefusedWindows&) = delete;
+
+    bool installed() const { return hook_ != nullptr; }
+    static const std::wstring& shownText() { return shownText_; }
+
+  private:
+    static LRESULT CALLBACK hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND) {
+            const auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
+            const wchar_t* name = create->lpcs->lpszClass;
+            if (!IS_INTRESOURCE(name)) {
+                // The common controls' classes go by a versioned name
+                // ("6.0.2600.2982!Button") under the program's manifest.
+                const wchar_t* versioned = wcschr(name, L'!');
+                if (lstrcmpiW(versioned != nullptr ? versioned + 1 : name, refused_) == 0) {
+                    return 1;
+                }
+            }
+        }
+        if (code == HCBT_ACTIVATE) {
+            const HWND box = reinterpret_cast<HWND>(wParam);
+            wchar_t className[32];
+            GetClassNameW(box, className, 32);
+            if (lstrcmpW(className, L"ZentaphylFrontForm1") == 0) {
+                // Not refused after all: closed, so that the test ends.
+                PostMessageW(box, WM_CLOSE, 0, 0);
+            }
+            if (lstrcmpW(className, L"#32770") == 0) {
+                // The message box's text is its static control 0xFFFF.
+                wchar_t text[512] = L"";
+                GetDlgItemTextW(box, 0xFFFF, text, 512);
+                shownText_ = text;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline const wchar_t* refused_ = L"";
+    static inline std::wstring shownText_;
+    HHOOK hook_ = nullptr;
+};
+
+int windowsOfTheProgram() {
+    int count = 0;
+    for (HWND w = FindWindowW(L"ZentaphylFrontForm1", nullptr); w != nullptr;
+         w = FindWindowExW(nullptr, w, L"ZentaphylFrontForm1", nullptr)) {
+        ++count;
+    }
+    return count;
+}
+
+// Each window the start needs, refused in turn: the reason reaches the
+// report, the status is 1, and nothing of the window is left behind to
+// receive messages (the message box runs a loop of its own).
+TEST(StartUp, AWindowThatCannotBeCreatedEndsWithItsReasonAndStatusOne) {
+    const struct {
+        const wchar_t* refused;
+        const wchar_t* reason;
+    } cases[] = {
+        {L"ZentaphylFrontForm1", L"ZentaphylFront has to stop.\n\nCannot create the window."},
+        {L"BUTTON", L"ZentaphylFront has to stop.\n\nCannot create a button."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.refused);
+        RefusedWindows refusal(c.refused);
+        ASSERT_TRUE(refusal.installed());
+        std::wstring reported;
+        int reports = 0;
+        const int status = StartUp::run(
+            GetModuleHandleW(nullptr), SW_SHOWNORMAL, [&](const std::wstring& message) {
+                reported = message;
+                ++reports;
+                // Nothing left asks the loop to end.
+                MSG quit;
+                EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+            });
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(reports, 1);
+        EXPECT_EQ(reported, c.reason);
+        EXPECT_EQ(windowsOfTheProgram(), 0);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&message);
+        }
+    }
+}
+
+// The reason as the user sees it: in a message box that stays until it is
+// answered.
+TEST(StartUp, TheReasonIsShownInAMessageBox) {
+    RefusedWindows refusal(L"ZentaphylFrontForm1");
+    ASSERT_TRUE(refusal.installed());
+    EXPECT_EQ(StartUp::run(GetModuleHandleW(nullptr), SW_SHOWNORMAL), 1);
+    EXPECT_EQ(RefusedWindows::shownText(),
+              L"ZentaphylFront has to stop.\n\nCannot create the window.");
+}
+
+} // namespace
