@@ -27,6 +27,7 @@ add_test(NAME packaging.windows_zip
          COMMAND ${ZENTAPHYL_PYTHON3} ${checks}/check_windows_zip.py
                  --identity ${identity_json} --packages ${packages} --exe ${program}
                  --license ${PROJECT_SOURCE_DIR}/LICENSE)
+set_tests_properties(packaging.windows_zip PROPERTIES FIXTURES_REQUIRED windows_packages)
 # A copy that will not close, for the installer's test over a running copy.
 add_executable(stubborn_copy WIN32 StubbornCopy.cpp)
 target_compile_definitions(stubborn_copy PRIVATE UNICODE _UNICODE
