@@ -311,7 +311,11 @@ def running_copy(report, wine, identity, args):
         status = wine.run(args.installer, "/S", check=False).returncode
         print(f"installer exit status {status} after {time.monotonic() - started:.1f} s")
         report.equal("installer's exit status over a copy that closes", status, 0)
-        report.equal("exit status of the copy the installer closed", copy.wait(timeout=30), 0)
+        try:
+            ended = copy.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            ended = "none: it still runs"
+        report.equal("exit status of the copy the installer closed", ended, 0)
     finally:
         stop(copy)
     report.expect(installed.read_bytes() == pathlib.Path(args.exe).read_bytes(),
