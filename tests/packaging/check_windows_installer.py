@@ -2,12 +2,13 @@
 """Runs the Windows installer and uninstaller under Wine and checks what they
 did. Two scenarios, each starting and ending with nothing installed:
 
-installs      For all users (/AllUsers), for the current user (/CurrentUser)
-              and without a switch (for all users: under Wine the installer
-              has administrator rights): the program and its licence in the
-              kind's folder, the Start-menu shortcut, the entry among the
-              installed programs in the kind's registry, the program
-              starting; then the silent uninstall leaves nothing.
+installs      For all users (/AllUsers), for the current user (/CurrentUser),
+              without a switch (for all users: under Wine the installer has
+              administrator rights) and into a folder given with /D=: the
+              program and its licence in the kind's folder, the Start-menu
+              shortcut, the entry among the installed programs in the kind's
+              registry, the program starting; then the silent uninstall
+              leaves nothing.
 running-copy  An upgrade over a running copy: a per-user install found by an
               installer run without a switch, the running copy asked to
               close (it ends with status 0) and replaced. Then a copy that
@@ -19,6 +20,7 @@ The installer's exit status alone proves nothing: a 32-bit installer on a
 skips a file in use exits 0 with the old file left in place."""
 
 import argparse
+import copy
 import hashlib
 import pathlib
 import shutil
@@ -257,17 +259,23 @@ def installs(report, wine, identity, args):
     # The per-user programs folder is one of Windows' own known folders, which
     # the first per-user install makes and no uninstaller removes.
     known_folder = relative(wine, all_kinds["current user"].install_dir.rsplit("\\", 1)[0])
+    # (switches, kind, folder given with /D= or None). (Wine quotes an
+    # argument with a blank, and the installer takes /D= only unquoted.)
+    custom = "C:\\ZentaphylFrontTools"
     cases = [
-        (["/AllUsers"], "all users"),
-        (["/CurrentUser"], "current user"),
-        ([], "all users"),
+        (["/AllUsers"], "all users", None),
+        (["/CurrentUser"], "current user", None),
+        ([], "all users", None),
+        (["/CurrentUser", f"/D={custom}"], "current user", custom),
     ]
-    for switches, kind_name in cases:
-        kind = all_kinds[kind_name]
+    for switches, kind_name, folder in cases:
+        kind = copy.copy(all_kinds[kind_name])
+        if folder:
+            kind.install_dir = folder
         print(f"--- installer /S {' '.join(switches)}: for {kind.name}", flush=True)
         baseline = start_clean(wine, identity, all_kinds)
         wine.run(args.installer, "/S", *switches)
-        others = [other for other in all_kinds.values() if other is not kind]
+        others = [other for name, other in all_kinds.items() if name != kind_name]
         if check_installed(report, wine, identity, kind, others, args):
             check_program_starts(report, wine, f"{kind.install_dir}\\{identity['original_filename']}",
                                  args.caption, args)
@@ -304,7 +312,7 @@ def running_copy(report, wine, identity, args):
     # ignores when it runs it, so that its replacement shows.
     with open(installed, "ab") as older:
         older.write(b"an older copy")
-    copy = wine.start(program)
+    running = wine.start(program)
     try:
         report.expect(window_shown(args, wine, args.caption), "the installed copy showed no window")
         started = time.monotonic()
@@ -312,12 +320,12 @@ def running_copy(report, wine, identity, args):
         print(f"installer exit status {status} after {time.monotonic() - started:.1f} s")
         report.equal("installer's exit status over a copy that closes", status, 0)
         try:
-            ended = copy.wait(timeout=30)
+            ended = running.wait(timeout=30)
         except subprocess.TimeoutExpired:
             ended = "none: it still runs"
         report.equal("exit status of the copy the installer closed", ended, 0)
     finally:
-        stop(copy)
+        stop(running)
     report.expect(installed.read_bytes() == pathlib.Path(args.exe).read_bytes(),
                   "the running copy was not replaced by the built program")
     check_installed(report, wine, identity, kind, [all_kinds["all users"]], args)
