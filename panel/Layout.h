@@ -46,7 +46,7 @@ struct FloatRect {
 // What a shape covers: its whole box for a rectangle; for a circle the largest
 // circle that fits the box, centred in it (a bottom lamp's 15 x 17 box holds a
 // circle of 15 one pixel below its top).
-constexpr FloatRect circleFigure(ElementId shape) {
+constexpr FloatRect shapeArea(ElementId shape) {
     const Rect b = pixelBox(shape);
     if (entry(shape).form != Form::Circle) {
         return {double(b.left), double(b.top), double(b.width), double(b.height)};

@@ -3,7 +3,6 @@
 #include "Assets.h"
 #include "Identity.h"
 #include "QtGeometry.h"
-#include "panel/DirtyBoxes.h"
 #include "panel/Layout.h"
 
 #include <QCloseEvent>
@@ -27,7 +26,7 @@ QPushButton* makeButton(panel::ElementId id, QWidget* parent) {
     auto* button = new QPushButton(caption(id), parent);
     button->setObjectName(QString::fromUtf8(panel::entry(id).name.data(),
                                             static_cast<qsizetype>(panel::entry(id).name.size())));
-    button->setGeometry(PanelPainter::box(id));
+    button->setGeometry(elementBox(id));
     // Enter clicks the focused push button, as space does.
     button->setAutoDefault(true);
     return button;
@@ -82,40 +81,34 @@ Form1::Form1(QWidget* parent)
 
     heartbeat_.setObjectName(QStringLiteral("heartbeat"));
     heartbeat_.setTimerType(Qt::PreciseTimer);
-    heartbeat_.setInterval(panel::BeatSchedule::beatMs);
+    heartbeat_.setInterval(panel::Session::beatMs);
     connect(&heartbeat_, &QTimer::timeout, this, &Form1::beat);
-
-    // The panel starts idle; the timers follow its state from the first event.
-    panel_.takeChanges();
 }
 
 int Form1::beatMs() {
-    return panel::BeatSchedule::beatMs;
+    return panel::Session::beatMs;
 }
 
 void Form1::deliver(panel::Event event) {
-    panel::dispatch(panel_, event);
-    applyChanges(Redraw::Soon);
+    carryOut(session_.deliver(event), Redraw::Soon);
 }
 
 void Form1::beat() {
-    schedule_.beat(panel_);
     // Drawn before the beat returns: one wake-up of the program per beat.
-    applyChanges(Redraw::Now);
+    carryOut(session_.beat(), Redraw::Now);
 }
 
 int Form1::timerPeriod(panel::ElementId id) const {
-    return schedule_.period(id);
+    return session_.timerPeriod(id);
 }
 
 bool Form1::isTimerRunning(panel::ElementId id) const {
-    return schedule_.isRunning(id) && heartbeat_.isActive();
+    return session_.isTimerRunning(id) && heartbeat_.isActive();
 }
 
-void Form1::applyChanges(Redraw when) {
-    const panel::Changes changes = panel_.takeChanges();
+void Form1::carryOut(const panel::Frame& frame, Redraw when) {
     QRegion dirty;
-    for (const panel::Rect& box : panel::dirtyBoxes(changes)) {
+    for (const panel::Rect& box : frame.boxes) {
         dirty += toQRect(box);
     }
     if (!dirty.isEmpty()) {
@@ -125,20 +118,15 @@ void Form1::applyChanges(Redraw when) {
             update(dirty);
         }
     }
-    followTimers();
-    if (changes.focusRequest) {
-        QPushButton* target = *changes.focusRequest == Command1 ? command1_ : command2_;
-        target->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void Form1::followTimers() {
-    const bool any = schedule_.follow(panel_);
     // No wake-ups at all while every timer is off.
-    if (any && !heartbeat_.isActive()) {
+    if (frame.heartbeat && !heartbeat_.isActive()) {
         heartbeat_.start();
-    } else if (!any) {
+    } else if (!frame.heartbeat) {
         heartbeat_.stop();
+    }
+    if (frame.focus) {
+        QPushButton* target = *frame.focus == Command1 ? command1_ : command2_;
+        target->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -150,7 +138,7 @@ void Form1::paintEvent(QPaintEvent* event) {
     for (const QRect& area : beyond) {
         painter.fillRect(area, Qt::black);
     }
-    painter_.paint(painter, panel_, event->region() & ownArea());
+    painter_.paint(painter, session_.panel(), event->region() & ownArea());
 }
 
 void Form1::keyPressEvent(QKeyEvent* event) {
@@ -168,7 +156,7 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 void Form1::closeEvent(QCloseEvent* event) {
     // The timers end with the window: no tick after it has closed.
     heartbeat_.stop();
-    schedule_.stopAll();
+    session_.close();
     event->accept();
 }
 

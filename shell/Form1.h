@@ -1,10 +1,10 @@
 #pragma once
 
 #include "PanelPainter.h"
-#include "panel/BeatSchedule.h"
 #include "panel/ElementTable.h"
 #include "panel/Events.h"
 #include "panel/Panel.h"
+#include "panel/Session.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -13,15 +13,16 @@ class QPushButton;
 
 // The program's one window: the instrument's front with the panel's shapes
 // over it, the Start and Stop buttons, and the three timers that animate the
-// panel while it runs. The panel logic changes the state; this window only
-// delivers events to it and shows what changed.
+// panel while it runs. The panel's session changes the state and says what
+// to show; this window only turns Qt's clicks and timer into its events and
+// its answers into redraws, the heartbeat and the focus.
 class Form1 : public QWidget {
     Q_OBJECT
 
   public:
     explicit Form1(QWidget* parent = nullptr);
 
-    const panel::Panel& panel() const { return panel_; }
+    const panel::Panel& panel() const { return session_.panel(); }
 
     // Runs the handler wired to the event, then shows what it changed.
     void deliver(panel::Event event);
@@ -51,20 +52,19 @@ class Form1 : public QWidget {
     // changes of look.
     enum class Redraw { Now, Soon };
 
-    void applyChanges(Redraw when);
-    void followTimers();
+    // Does what the session answered: redraws, the heartbeat, the focus.
+    void carryOut(const panel::Frame& frame, Redraw when);
     void colourButtons();
     // Takes the window out of a maximised or full-screen state a desktop put
     // it in, back to its own size at its last normal place.
     void returnToNormal();
     QRect ownArea() const;
 
-    panel::Panel panel_;
+    panel::Session session_;
     PanelPainter painter_;
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPushButton* defaultButton_ = nullptr;
-    panel::BeatSchedule schedule_;
     QTimer heartbeat_;
     QPoint normalPlace_;
     bool onWayland_ = false;

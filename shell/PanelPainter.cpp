@@ -57,15 +57,6 @@ const QImage& PanelPainter::picture(qreal scale) const {
     return pictures_.back().image;
 }
 
-QRect PanelPainter::box(panel::ElementId id) {
-    return toQRect(panel::pixelBox(id));
-}
-
-QRectF PanelPainter::figure(panel::ElementId shape) {
-    const panel::FloatRect f = panel::circleFigure(shape);
-    return {f.left, f.top, f.width, f.height};
-}
-
 QColor PanelPainter::colour(panel::Colour colour, const QPalette& palette) {
     if (colour.isSystem()) {
         // Entry 5 of the colour scheme is the window background: the colour
@@ -99,40 +90,36 @@ void PanelPainter::paint(QPainter& painter, const panel::Panel& panel, const QRe
 
 void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area,
                              qreal scale, const QTransform& logical) const {
-    painter.fillRect(deviceBox(area, scale), Qt::black);
-
-    // From the last row of the table to the first: each element over those
-    // below it. Only what meets the area is drawn.
-    for (std::size_t row = panel::elementCount; row-- > 0;) {
-        const panel::ElementId id{row};
-        const panel::Element& e = panel::entry(id);
-        switch (e.kind) {
-        case panel::Kind::Picture:
+    const QRect deviceArea = deviceBox(area, scale);
+    painter.fillRect(deviceArea, Qt::black);
+    const panel::Rect meets{deviceArea.left(), deviceArea.top(), deviceArea.width(),
+                            deviceArea.height()};
+    if (layout_.scale() != scale) {
+        layout_ = panel::FigureLayout(scale);
+    }
+    panel::forEachFigure(panel, layout_, meets, [&](const panel::Figure& figure) {
+        const QRect at = toQRect(figure.deviceBox);
+        switch (figure.kind) {
+        case panel::FigureKind::Picture:
             // At its natural size, neither stretched nor framed: the
             // picture's own pixels at the device box of its box.
-            if (area.intersects(box(id))) {
-                painter.drawImage(deviceBox(box(id), scale).topLeft(), picture(scale));
-            }
+            painter.drawImage(at.topLeft(), picture(scale));
             break;
-        case panel::Kind::Label:
-            if (area.intersects(box(id))) {
-                const QTransform device = painter.worldTransform();
-                painter.setWorldTransform(logical);
-                paintLabel(painter, e, box(id));
-                painter.setWorldTransform(device);
-            }
-            break;
-        case panel::Kind::Shape:
-            if (panel.isVisible(id) && area.intersects(box(id))) {
-                paintShape(painter, id, panel.fill(id), scale);
-            }
-            break;
-        case panel::Kind::Timer:
-        case panel::Kind::TextField:
-        case panel::Kind::PushButton:
+        case panel::FigureKind::Label: {
+            const QTransform device = painter.worldTransform();
+            painter.setWorldTransform(logical);
+            paintLabel(painter, panel::entry(figure.id), toQRect(figure.box));
+            painter.setWorldTransform(device);
             break;
         }
-    }
+        case panel::FigureKind::Rectangle:
+            painter.fillRect(at, colour(figure.fill, QGuiApplication::palette()));
+            break;
+        case panel::FigureKind::Circle:
+            painter.drawImage(at.topLeft(), sprite(figure, scale));
+            break;
+        }
+    });
 }
 
 void PanelPainter::paintLabel(QPainter& painter, const panel::Element& label,
@@ -148,35 +135,23 @@ void PanelPainter::paintLabel(QPainter& painter, const panel::Element& label,
     painter.restore();
 }
 
-void PanelPainter::paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill,
-                              qreal scale) const {
-    const QRect at = deviceBox(box(shape), scale);
-    if (panel::entry(shape).form == panel::Form::Circle) {
-        painter.drawImage(at.topLeft(), sprite(shape, fill, scale));
-    } else {
-        painter.fillRect(at, colour(fill, QGuiApplication::palette()));
-    }
-}
-
-const QImage& PanelPainter::sprite(panel::ElementId circle, panel::Colour fill, qreal scale) const {
+const QImage& PanelPainter::sprite(const panel::Figure& circle, qreal scale) const {
     for (const Sprite& s : sprites_) {
-        if (s.row == circle.row && s.fill == fill && s.scale == scale) {
+        if (s.row == circle.id.row && s.fill == circle.fill && s.scale == scale) {
             return s.image;
         }
     }
     // No shape has an outline; circles are smoothed so that they look round.
     // Drawn in device pixels over the device box of the circle's box.
-    const QRect at = deviceBox(box(circle), scale);
+    const QRect at = toQRect(circle.deviceBox);
     QImage image(at.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(colour(fill, QGuiApplication::palette()));
-    const QRectF f = figure(circle);
-    p.drawEllipse(QRectF(f.left() * scale, f.top() * scale, f.width() * scale, f.height() * scale)
-                      .translated(-at.topLeft()));
+    p.setBrush(colour(circle.fill, QGuiApplication::palette()));
+    p.drawEllipse(toQRectF(circle.area).translated(-at.topLeft()));
     p.end();
-    sprites_.push_back({circle.row, fill, scale, std::move(image)});
+    sprites_.push_back({circle.id.row, circle.fill, scale, std::move(image)});
     return sprites_.back().image;
 }

@@ -2,6 +2,7 @@
 
 #include "panel/Colour.h"
 #include "panel/ElementTable.h"
+#include "panel/Figures.h"
 #include "panel/Panel.h"
 
 #include <QColor>
@@ -15,10 +16,11 @@
 
 class QPainter;
 
-// Draws the window's client area from the panel's state: black, then the
-// elements from the bottom of the element table to its top (the photograph,
-// the labels, the visible shapes). The buttons are widgets of their own and
-// lie over all of it. Only what meets the dirty region is drawn.
+// Draws the window's client area from the panel's state: black, then each
+// figure the panel's walk hands it (panel/Figures.h: the photograph, the
+// labels, the visible shapes, bottom row first), filled. The buttons are
+// widgets of their own and lie over all of it. Only what meets the dirty
+// region is drawn.
 //
 // On a screen of more than one device pixel per logical pixel everything is
 // drawn in device pixels: the photograph of the screen's scale, pixel for
@@ -43,11 +45,6 @@ class PanelPainter {
     // Image3's box.
     const QImage& picture(qreal scale) const;
 
-    // An element's box in logical pixels.
-    static QRect box(panel::ElementId id);
-    // The area a shape covers when drawn: its box for a rectangle, the largest
-    // circle that fits the box, centred in it, for a circle.
-    static QRectF figure(panel::ElementId shape);
     // A colour of the element table; system colours come from the palette.
     static QColor colour(panel::Colour colour, const QPalette& palette);
 
@@ -70,12 +67,11 @@ class PanelPainter {
     void paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area, qreal scale,
                    const QTransform& logical) const;
     void paintLabel(QPainter& painter, const panel::Element& label, const QRect& box) const;
-    // In device pixels, as paintArea.
-    void paintShape(QPainter& painter, panel::ElementId shape, panel::Colour fill,
-                    qreal scale) const;
-    const QImage& sprite(panel::ElementId circle, panel::Colour fill, qreal scale) const;
+    const QImage& sprite(const panel::Figure& circle, qreal scale) const;
 
     QPalette labelPalette_;
+    // The figures' places at the scale last drawn at.
+    mutable panel::FigureLayout layout_;
     // The compiled-in variants, then the reduced ones as they are made.
     mutable std::vector<ScaledPicture> pictures_;
     // Made on first use, one per circle, colour and scale.

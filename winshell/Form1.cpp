@@ -2,7 +2,8 @@
 
 #include "DpiApi.h"
 #include "Identity.h"
-#include "panel/DirtyBoxes.h"
+#include "WideText.h"
+#include "WinGeometry.h"
 #include "panel/Layout.h"
 #include "resource.h"
 
@@ -23,24 +24,8 @@ constexpr DWORD windowExStyle = 0;
 
 constexpr UINT_PTR modalLoopTimer = 1;
 
-std::wstring widen(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
-                        size);
-    return result;
-}
-
 int controlId(panel::ElementId id) {
     return id == Command1 ? IDC_COMMAND1 : IDC_COMMAND2;
-}
-
-RECT toRect(const panel::Rect& r) {
-    return {r.left, r.top, r.left + r.width, r.top + r.height};
 }
 
 double scaleOf(UINT dpi) {
@@ -71,7 +56,7 @@ void Form1::registerClass(HINSTANCE instance) {
 }
 
 Form1::Form1(HINSTANCE instance)
-    : heartbeat_(std::chrono::milliseconds(panel::BeatSchedule::beatMs), [this] { beat(); }) {
+    : heartbeat_(std::chrono::milliseconds(panel::Session::beatMs), [this] { beat(); }) {
     registerClass(instance);
     // Laid out for the system's DPI; sized again below for the DPI of the
     // monitor the window is on.
@@ -93,8 +78,6 @@ Form1::Form1(HINSTANCE instance)
 
     createButtons(instance);
     applyDpi(DpiApi::instance().forWindow(window_));
-    // The panel starts idle; the timers follow its state from the first event.
-    panel_.takeChanges();
 }
 
 Form1::~Form1() {
@@ -224,7 +207,7 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // Themed buttons ask for what lies behind their rounded corners.
         RECT client;
         GetClientRect(window_, &client);
-        painter_.paint(reinterpret_cast<HDC>(wParam), panel_, client);
+        painter_.paint(reinterpret_cast<HDC>(wParam), session_.panel(), client);
         return 0;
     }
     case WM_DPICHANGED: {
@@ -255,7 +238,7 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_DESTROY:
         // The timers end with the window: no tick after it has closed.
-        schedule_.stopAll();
+        session_.close();
         heartbeat_.stop();
         PostQuitMessage(0);
         return 0;
@@ -315,30 +298,27 @@ void Form1::onActivate(bool active) {
 }
 
 void Form1::deliver(panel::Event event) {
-    panel::dispatch(panel_, event);
-    applyChanges();
+    carryOut(session_.deliver(event));
 }
 
 void Form1::beat() {
-    schedule_.beat(panel_);
-    applyChanges();
+    carryOut(session_.beat());
     // Drawn before the beat returns: one wake-up of the program per beat.
     UpdateWindow(window_);
 }
 
-void Form1::applyChanges() {
-    const panel::Changes changes = panel_.takeChanges();
-    for (const panel::Rect& box : panel::dirtyBoxes(changes)) {
+void Form1::carryOut(const panel::Frame& frame) {
+    for (const panel::Rect& box : frame.boxes) {
         const RECT device = toRect(panel::deviceBox(box, scale_));
         InvalidateRect(window_, &device, FALSE);
     }
-    if (schedule_.follow(panel_)) {
+    if (frame.heartbeat) {
         heartbeat_.start();
     } else {
         heartbeat_.stop();
     }
-    if (changes.focusRequest) {
-        SetFocus(button(*changes.focusRequest));
+    if (frame.focus) {
+        SetFocus(button(*frame.focus));
     }
 }
 
@@ -359,7 +339,7 @@ void Form1::applyDpi(UINT dpi) {
     painter_.prepare(scale_, font_);
 
     for (panel::ElementId id : {Command1, Command2}) {
-        const RECT b = painter_.box(id);
+        const RECT b = deviceRect(id, scale_);
         SetWindowPos(button(id), nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -413,7 +393,7 @@ void Form1::paint() {
     RECT client;
     GetClientRect(window_, &client);
     HDC back = buffer_.prepare(client.right, client.bottom);
-    painter_.paint(back, panel_, ps.rcPaint);
+    painter_.paint(back, session_.panel(), ps.rcPaint);
     BitBlt(screen, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
            ps.rcPaint.bottom - ps.rcPaint.top, back, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
     EndPaint(window_, &ps);

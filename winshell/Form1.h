@@ -3,17 +3,18 @@
 #include "BackBuffer.h"
 #include "Heartbeat.h"
 #include "PanelPainter.h"
-#include "panel/BeatSchedule.h"
 #include "panel/ElementTable.h"
 #include "panel/Events.h"
 #include "panel/Panel.h"
+#include "panel/Session.h"
 
 #include <windows.h>
 
 // The program's one window: the instrument's front with the panel's shapes
 // over it, the Start and Stop buttons, and the heartbeat that animates the
-// panel while it runs. The panel logic changes the state; this window only
-// delivers events to it and shows what changed.
+// panel while it runs. The panel's session changes the state and says what
+// to show; this window only turns messages into its events and its answers
+// into invalidated boxes, the heartbeat and the focus.
 class Form1 {
   public:
     explicit Form1(HINSTANCE instance);
@@ -23,7 +24,7 @@ class Form1 {
 
     HWND handle() const { return window_; }
     Heartbeat& heartbeat() { return heartbeat_; }
-    const panel::Panel& panel() const { return panel_; }
+    const panel::Panel& panel() const { return session_.panel(); }
 
     void show(int showCommand);
 
@@ -40,7 +41,8 @@ class Form1 {
     void deliver(panel::Event event);
     // One beat of the heartbeat: the ticks that are due, then one redraw.
     void beat();
-    void applyChanges();
+    // Does what the session answered: invalidates, the heartbeat, the focus.
+    void carryOut(const panel::Frame& frame);
 
     void onCommand(int id, int code);
     void onButtonFocus(HWND focused);
@@ -68,8 +70,7 @@ class Form1 {
     // The buttons' own window procedure, which buttonProc passes everything on to.
     WNDPROC buttonProc_ = nullptr;
 
-    panel::Panel panel_;
-    panel::BeatSchedule schedule_;
+    panel::Session session_;
     Heartbeat heartbeat_;
     PanelPainter painter_;
     BackBuffer buffer_;

@@ -1,32 +1,16 @@
 #include "PanelPainter.h"
 
-#include "panel/Layout.h"
+#include "WideText.h"
+#include "WinGeometry.h"
 
 #include <string>
 
-namespace {
-
-RECT toRect(const panel::Rect& r) {
-    return {r.left, r.top, r.left + r.width, r.top + r.height};
-}
-
-bool meets(const RECT& a, const RECT& b) {
-    RECT common;
-    return IntersectRect(&common, &a, &b) != FALSE;
-}
-
-} // namespace
-
 void PanelPainter::prepare(double scale, HFONT labelFont) {
-    scale_ = scale;
+    layout_ = panel::FigureLayout(scale);
     labelFont_ = labelFont;
     sprites_.clear();
     sprites_.reserve(panel::elementCount);
     photograph_.prepare(scale);
-}
-
-RECT PanelPainter::box(panel::ElementId id) const {
-    return toRect(panel::deviceBox(panel::pixelBox(id), scale_));
 }
 
 COLORREF PanelPainter::colour(panel::Colour colour) {
@@ -41,51 +25,33 @@ void PanelPainter::paint(HDC dc, const panel::Panel& panel, const RECT& area) co
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 
-    // From the last row of the table to the first: each element over those
-    // below it. Only what meets the area is drawn.
-    for (std::size_t row = panel::elementCount; row-- > 0;) {
-        const panel::ElementId id{row};
-        const panel::Element& e = panel::entry(id);
-        switch (e.kind) {
-        case panel::Kind::Picture: {
-            const RECT place = box(id);
-            if (meets(area, place)) {
-                photograph_.draw(dc, place.left, place.top);
-            }
-            break;
-        }
-        case panel::Kind::Label:
-            if (meets(area, box(id))) {
-                paintLabel(dc, e, box(id));
-            }
-            break;
-        case panel::Kind::Shape:
-            if (panel.isVisible(id) && meets(area, box(id))) {
-                paintShape(dc, id, panel.fill(id));
-            }
-            break;
-        case panel::Kind::Timer:
-        case panel::Kind::TextField:
-        case panel::Kind::PushButton:
-            break;
-        }
-    }
+    panel::forEachFigure(panel, layout_, fromRect(area),
+                         [this, dc](const panel::Figure& figure) { fill(dc, figure); });
     RestoreDC(dc, saved);
 }
 
-void PanelPainter::paintShape(HDC dc, panel::ElementId shape, panel::Colour fill) const {
-    const RECT b = box(shape);
-    if (panel::entry(shape).form == panel::Form::Circle) {
-        sprite(shape, fill).draw(dc, b.left, b.top);
-        return;
+void PanelPainter::fill(HDC dc, const panel::Figure& figure) const {
+    const RECT at = toRect(figure.deviceBox);
+    switch (figure.kind) {
+    case panel::FigureKind::Picture:
+        photograph_.draw(dc, at.left, at.top);
+        break;
+    case panel::FigureKind::Label:
+        paintLabel(dc, panel::entry(figure.id), at);
+        break;
+    case panel::FigureKind::Rectangle:
+        SetDCBrushColor(dc, colour(figure.fill));
+        FillRect(dc, &at, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        break;
+    case panel::FigureKind::Circle:
+        sprite(figure).draw(dc, at.left, at.top);
+        break;
     }
-    SetDCBrushColor(dc, colour(fill));
-    FillRect(dc, &b, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 void PanelPainter::paintLabel(HDC dc, const panel::Element& label, const RECT& box) const {
     // A plain caption on the dialog face colour, with no border.
-    const std::wstring caption(label.caption.begin(), label.caption.end());
+    const std::wstring caption = widen(label.caption);
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
@@ -98,20 +64,20 @@ void PanelPainter::paintLabel(HDC dc, const panel::Element& label, const RECT& b
     RestoreDC(dc, saved);
 }
 
-const CircleSprite& PanelPainter::sprite(panel::ElementId circle, panel::Colour fill) const {
+const CircleSprite& PanelPainter::sprite(const panel::Figure& circle) const {
     for (const Sprite& s : sprites_) {
-        if (s.row == circle.row && s.fill == fill) {
+        if (s.row == circle.id.row && s.fill == circle.fill) {
             return s.image;
         }
     }
-    const RECT b = box(circle);
-    const panel::FloatRect figure = panel::circleFigure(circle);
     // The circle at the scale, placed in the device box that holds it.
-    const double centreX = (figure.left + figure.width / 2) * scale_ - b.left;
-    const double centreY = (figure.top + figure.height / 2) * scale_ - b.top;
-    const double radius = figure.width / 2 * scale_;
+    const panel::Rect& b = circle.deviceBox;
+    const panel::FloatRect& area = circle.area;
+    const double centreX = area.left + area.width / 2 - b.left;
+    const double centreY = area.top + area.height / 2 - b.top;
+    const double radius = area.width / 2;
     sprites_.push_back(
-        {circle.row, fill,
-         CircleSprite(b.right - b.left, b.bottom - b.top, centreX, centreY, radius, colour(fill))});
+        {circle.id.row, circle.fill,
+         CircleSprite(b.width, b.height, centreX, centreY, radius, colour(circle.fill))});
     return sprites_.back().image;
 }

@@ -4,6 +4,7 @@
 #include "Photograph.h"
 #include "panel/Colour.h"
 #include "panel/ElementTable.h"
+#include "panel/Figures.h"
 #include "panel/Panel.h"
 
 #include <windows.h>
@@ -11,9 +12,10 @@
 #include <vector>
 
 // Draws the window's client area from the panel's state, in device pixels at
-// the window's scale: black, then the elements from the bottom of the element
-// table to its top (the photograph, the labels, the visible shapes). The
-// buttons are windows of their own and lie over all of it.
+// the window's scale: black, then each figure the panel's walk hands it
+// (panel/Figures.h: the photograph, the labels, the visible shapes, bottom
+// row first), filled. The buttons are windows of their own and lie over all
+// of it.
 class PanelPainter {
   public:
     PanelPainter() = default;
@@ -25,9 +27,6 @@ class PanelPainter {
     // Paints the part of the client area inside area.
     void paint(HDC dc, const panel::Panel& panel, const RECT& area) const;
 
-    // An element's box in device pixels at the prepared scale.
-    RECT box(panel::ElementId id) const;
-
     static COLORREF colour(panel::Colour colour);
 
   private:
@@ -37,11 +36,11 @@ class PanelPainter {
         CircleSprite image;
     };
 
-    void paintShape(HDC dc, panel::ElementId shape, panel::Colour fill) const;
+    void fill(HDC dc, const panel::Figure& figure) const;
     void paintLabel(HDC dc, const panel::Element& label, const RECT& box) const;
-    const CircleSprite& sprite(panel::ElementId circle, panel::Colour fill) const;
+    const CircleSprite& sprite(const panel::Figure& circle) const;
 
-    double scale_ = 1;
+    panel::FigureLayout layout_;
     HFONT labelFont_ = nullptr;
     Photograph photograph_;
     // Made on first use, one per circle and colour, dropped with the scale.

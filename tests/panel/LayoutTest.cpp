@@ -27,10 +27,10 @@ TEST(Layout, WindowAndButtonsInPixels) {
 
 TEST(Layout, CircleIsTheLargestThatFitsItsBoxCentred) {
     // A bottom lamp's 15 x 17 box holds a circle of 15 one pixel below its top.
-    EXPECT_EQ(circleFigure(GndLED(1)), (FloatRect{108, 102, 15, 15}));
-    EXPECT_EQ(circleFigure(LED1), (FloatRect{106, 38, 9, 9}));
+    EXPECT_EQ(shapeArea(GndLED(1)), (FloatRect{108, 102, 15, 15}));
+    EXPECT_EQ(shapeArea(LED1), (FloatRect{106, 38, 9, 9}));
     // A rectangle covers its whole box.
-    EXPECT_EQ(circleFigure(Bar2), (FloatRect{52, 65, 89, 18}));
+    EXPECT_EQ(shapeArea(Bar2), (FloatRect{52, 65, 89, 18}));
 }
 
 TEST(Layout, DeviceBoxesKeepNeighboursTouchingAtEveryScale) {

@@ -4,6 +4,7 @@
 #include "panel/Panel.h"
 
 #include <array>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,3 +52,10 @@ inline std::set<std::string> changedNames(const panel::Changes& changes) {
 }
 
 } // namespace paneltest
+
+namespace panel {
+// Boxes as GoogleTest prints them in a failure.
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
+}
+} // namespace panel

@@ -6,6 +6,7 @@
 #include "BeatWatcher.h"
 #include "Form1.h"
 #include "PanelInvariants.h"
+#include "QtGeometry.h"
 #include "ScreenCheck.h"
 #include "panel/Layout.h"
 
@@ -179,8 +180,7 @@ class InputStormTest : public QObject {
         const QImage seen = reliability::onScreen(form);
         const QImage expected = reliability::drawnAfresh(fresh);
         QCOMPARE(seen.size(), expected.size());
-        const QRect panelArea(0, 0, PanelPainter::box(Command1).left(),
-                              panel::clientAreaPixels().height);
+        const QRect panelArea(0, 0, elementBox(Command1).left(), panel::clientAreaPixels().height);
         QVERIFY2(
             seen.copy(panelArea) == expected.copy(panelArea),
             (where + ": after Stop the screen differs from a window that never ran").constData());

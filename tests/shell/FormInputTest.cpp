@@ -207,8 +207,8 @@ class FormInputTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), button(form, Command2));
         form.beat();
         image = grabImage(form);
-        QVERIFY(firstPixelNotOfPicture(image, PanelPainter::box(LED1)).isEmpty());
-        QVERIFY(firstPixelNotOfPicture(image, PanelPainter::box(LED2)).isEmpty());
+        QVERIFY(firstPixelNotOfPicture(image, elementBox(LED1)).isEmpty());
+        QVERIFY(firstPixelNotOfPicture(image, elementBox(LED2)).isEmpty());
         form.beat();
         QVERIFY(form.panel().isVisible(LED1) && form.panel().isVisible(LED2));
         QTest::keyClick(form.windowHandle(), Qt::Key_Return);

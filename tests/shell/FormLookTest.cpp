@@ -21,7 +21,7 @@ const panel::ElementId masks[] = {Block1, Block2, Bar1, Bar2, L1, L2};
 // A rectangle shape is filled edge to edge; a circle only at its centre.
 QString checkShapeColour(const QImage& image, panel::ElementId id, panel::Colour colour) {
     if (panel::entry(id).form == panel::Form::Rectangle) {
-        return firstPixelNotOf(image, PanelPainter::box(id), rgb(colour));
+        return firstPixelNotOf(image, elementBox(id), rgb(colour));
     }
     const QRgb c = centreOf(image, id);
     return c == rgb(colour) ? QString() : QStringLiteral("centre is %1").arg(hex(c));
@@ -43,7 +43,7 @@ std::vector<panel::ElementId> rectangleShapes() {
 // no shape shown covers: where the photograph shows beside it.
 std::vector<QPoint> besideShape(const QImage& image, const panel::Panel& panel,
                                 panel::ElementId shape) {
-    const QRect box = deviceRect(image, PanelPainter::box(shape));
+    const QRect box = deviceRect(image, elementBox(shape));
     std::vector<QPoint> beside;
     for (int y = box.top() - 2; y <= box.bottom() + 2; ++y) {
         for (int x = box.left() - 2; x <= box.right() + 2; ++x) {
@@ -52,7 +52,7 @@ std::vector<QPoint> besideShape(const QImage& image, const panel::Panel& panel,
                 const panel::ElementId other{row};
                 covered = covered || (panel::entry(other).kind == panel::Kind::Shape &&
                                       panel.isVisible(other) &&
-                                      deviceRect(image, PanelPainter::box(other)).contains(x, y));
+                                      deviceRect(image, elementBox(other)).contains(x, y));
             }
             if (!covered) {
                 beside.push_back({x, y});
@@ -164,11 +164,11 @@ class FormLookTest : public QObject {
         for (int i = 1; i <= 8; ++i) {
             const QString mid = checkShapeColour(image, MidLED(i), colours::midGrey);
             QVERIFY2(mid.isEmpty(), qPrintable(name(MidLED(i)) + ": " + mid));
-            const QString gnd = firstPixelNotOfPicture(image, PanelPainter::box(GndLED(i)));
+            const QString gnd = firstPixelNotOfPicture(image, elementBox(GndLED(i)));
             QVERIFY2(gnd.isEmpty(), qPrintable(name(GndLED(i)) + ": " + gnd));
         }
         for (panel::ElementId id : {LED1, LED2}) {
-            const QString fault = firstPixelNotOfPicture(image, PanelPainter::box(id));
+            const QString fault = firstPixelNotOfPicture(image, elementBox(id));
             QVERIFY2(fault.isEmpty(), qPrintable(name(id) + ": " + fault));
         }
         // Beside every mask and every shape of the middle row the photograph
@@ -181,8 +181,8 @@ class FormLookTest : public QObject {
         }
         // Black around the contents: the margins and the gap by the buttons.
         const QRect client = clientRect();
-        const QRect picture = PanelPainter::box(Image3);
-        const QRect start = PanelPainter::box(Command1);
+        const QRect picture = elementBox(Image3);
+        const QRect start = elementBox(Command1);
         for (QRect margin :
              {QRect(0, 0, client.width(), picture.top()),
               QRect(0, 0, picture.left(), client.height()),
@@ -201,15 +201,15 @@ class FormLookTest : public QObject {
         const QImage image = grabImage(form);
         // The masks are gone and the lit displays of the photograph show.
         for (panel::ElementId id : masks) {
-            const QString fault = firstPixelNotOfPicture(image, PanelPainter::box(id));
+            const QString fault = firstPixelNotOfPicture(image, elementBox(id));
             QVERIFY2(fault.isEmpty(), qPrintable(name(id) + ": " + fault));
         }
         QCOMPARE(hex(centreOf(image, LED2)), hex(rgb(colours::green)));
-        QVERIFY(firstPixelNotOfPicture(image, PanelPainter::box(LED1)).isEmpty());
+        QVERIFY(firstPixelNotOfPicture(image, elementBox(LED1)).isEmpty());
         // The rows wait for their first ticks.
         for (int i = 1; i <= 8; ++i) {
             QVERIFY(checkShapeColour(image, MidLED(i), colours::midGrey).isEmpty());
-            QVERIFY(firstPixelNotOfPicture(image, PanelPainter::box(GndLED(i))).isEmpty());
+            QVERIFY(firstPixelNotOfPicture(image, elementBox(GndLED(i))).isEmpty());
         }
     }
 
@@ -220,7 +220,7 @@ class FormLookTest : public QObject {
         // pair is green, and the bottom row's first pair is lit.
         const QImage image = grabImage(form);
         QCOMPARE(hex(centreOf(image, LED2)), hex(rgb(colours::green)));
-        QVERIFY(firstPixelNotOfPicture(image, PanelPainter::box(LED1)).isEmpty());
+        QVERIFY(firstPixelNotOfPicture(image, elementBox(LED1)).isEmpty());
         for (int i = 1; i <= 8; ++i) {
             const bool lit = i == 2 || i == 6;
             const QString mid =
@@ -229,7 +229,7 @@ class FormLookTest : public QObject {
             if (i == 1 || i == 5) {
                 QCOMPARE(hex(centreOf(image, GndLED(i))), hex(rgb(colours::yellow)));
             } else {
-                QVERIFY(firstPixelNotOfPicture(image, PanelPainter::box(GndLED(i))).isEmpty());
+                QVERIFY(firstPixelNotOfPicture(image, elementBox(GndLED(i))).isEmpty());
             }
         }
     }
@@ -240,10 +240,10 @@ class FormLookTest : public QObject {
         Form1 form;
         QVERIFY(startAndBeat(form, 2));
         const QImage image = grabImage(form);
-        const QRect box = PanelPainter::box(GndLED(1)); // 15 wide, 17 high
-        QCOMPARE(PanelPainter::figure(GndLED(1)),
+        const QRect box = elementBox(GndLED(1)); // 15 wide, 17 high
+        QCOMPARE(toQRectF(panel::shapeArea(GndLED(1))),
                  QRectF(box.left(), box.top() + 1, box.width(), box.width()));
-        const QRect square = PanelPainter::figure(GndLED(1)).toRect();
+        const QRect square = toQRectF(panel::shapeArea(GndLED(1))).toRect();
         for (QPoint corner : {box.topLeft(), box.bottomRight(), square.topLeft(), square.topRight(),
                               square.bottomLeft(), square.bottomRight()}) {
             QVERIFY2(firstPixelNotOfPicture(image, QRect(corner, QSize(1, 1))).isEmpty(),
@@ -282,7 +282,7 @@ class FormLookTest : public QObject {
         form.deliver(panel::Event::Command1Click);
         const QImage image = grabImage(form);
         const int n = int(scale);
-        const QRect area = deviceRect(image, PanelPainter::box(Image3));
+        const QRect area = deviceRect(image, elementBox(Image3));
         int blocks = 0;
         int mixed = 0;
         for (int y = area.top(); y + n - 1 <= area.bottom(); y += n) {
@@ -315,7 +315,7 @@ class FormLookTest : public QObject {
         QVERIFY(showAndActivate(form));
         form.deliver(panel::Event::Command1Click);
         const QImage image = grabImage(form);
-        const QRect picture = deviceRect(image, PanelPainter::box(Image3));
+        const QRect picture = deviceRect(image, elementBox(Image3));
         const QImage enlarged = expectedPicture(1).scaled(picture.size(), Qt::IgnoreAspectRatio,
                                                           Qt::SmoothTransformation);
         // The segments' edges: the bars' gaps and the readout's strokes are a
@@ -324,9 +324,9 @@ class FormLookTest : public QObject {
             const char* name;
             QRect box;
             double sharper;
-        } places[] = {{"the yellow bar", PanelPainter::box(Bar1), 1.25},
-                      {"the green bar", PanelPainter::box(Bar2), 1.25},
-                      {"the readout", PanelPainter::box(Block2), 1.05}};
+        } places[] = {{"the yellow bar", elementBox(Bar1), 1.25},
+                      {"the green bar", elementBox(Bar2), 1.25},
+                      {"the readout", elementBox(Block2), 1.05}};
         for (const auto& place : places) {
             const QRect inWindow = deviceRect(image, place.box);
             const double here = edgeContrast(image, inWindow, scale);
@@ -347,7 +347,7 @@ class FormLookTest : public QObject {
         QVERIFY(showAndActivate(form));
         form.deliver(panel::Event::Command1Click);
         const QImage image = grabImage(form);
-        const QRect area = PanelPainter::box(Image3);
+        const QRect area = elementBox(Image3);
         QCOMPARE(area, QRect(8, 16, 240, 103));
         QVERIFY(firstPixelNotOfPicture(image, QRect(area.bottomRight(), QSize(1, 1))).isEmpty());
         QVERIFY(firstPixelNotOfPicture(image, QRect(area.topLeft(), QSize(1, 1))).isEmpty());

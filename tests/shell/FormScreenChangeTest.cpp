@@ -78,10 +78,10 @@ class FormScreenChangeTest : public QObject {
             QCOMPARE(after.devicePixelRatio(), screen->devicePixelRatio());
             QCOMPARE(after.size(), there.size());
             // The painted part; the buttons show which window is active.
-            const QRect painted = deviceRect(after, PanelPainter::box(panel::names::Image3));
+            const QRect painted = deviceRect(after, elementBox(panel::names::Image3));
             QVERIFY2(after.copy(painted) == there.copy(painted), qPrintable(screen->name()));
             // The photograph is the one of the screen's density.
-            QVERIFY(firstPixelNotOfPicture(after, PanelPainter::box(panel::names::LED1)).isEmpty());
+            QVERIFY(firstPixelNotOfPicture(after, elementBox(panel::names::LED1)).isEmpty());
         }
     }
 };

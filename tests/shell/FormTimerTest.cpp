@@ -45,7 +45,7 @@ void flushPaints(QWidget& widget) {
 QRegion boxes(std::initializer_list<panel::ElementId> ids) {
     QRegion region;
     for (panel::ElementId id : ids) {
-        region += PanelPainter::box(id);
+        region += elementBox(id);
     }
     return region;
 }
@@ -187,6 +187,31 @@ class FormTimerTest : public QObject {
         QCOMPARE(form.panel().text(txt1), middle);
         for (panel::ElementId id : timers) {
             QVERIFY(!form.isTimerRunning(id));
+        }
+    }
+
+    // A beat draws what it changed before it returns, so that the program
+    // wakes once per beat; a click leaves its boxes to the next round of the
+    // event loop, to be drawn together with the buttons' own change of look.
+    void aBeatDrawsAtOnceAClickWithTheEventLoop() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        PaintRecorder recorder(&form);
+        flushPaints(form);
+
+        recorder.paints = 0;
+        form.deliver(panel::Event::Command1Click);
+        QCOMPARE(recorder.paints, 0);
+        flushPaints(form);
+        QVERIFY(recorder.paints > 0);
+
+        for (int beat = 1; beat <= 2; ++beat) {
+            recorder.painted = {};
+            recorder.paints = 0;
+            form.beat();
+            QVERIFY2(recorder.paints == 1, qPrintable(QStringLiteral("beat %1").arg(beat)));
+            QVERIFY2(recorder.painted.contains(elementBox(LED1)),
+                     qPrintable(QStringLiteral("beat %1").arg(beat)));
         }
     }
 

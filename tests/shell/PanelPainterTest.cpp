@@ -41,7 +41,7 @@ QRegion changedBoxes(panel::Panel& panel) {
     QRegion dirty;
     panel.takeChanges().forEach([&dirty](panel::ElementId id) {
         if (panel::entry(id).kind == panel::Kind::Shape) {
-            dirty += PanelPainter::box(id);
+            dirty += elementBox(id);
         }
     });
     return dirty;
@@ -73,12 +73,12 @@ class PanelPainterTest : public QObject {
     // the source pixels outside the shape.
     void reducedPictureKeepsWhatShapesCoverUnderThem() {
         PanelPainter painter;
-        const QRect place = PanelPainter::box(Image3);
+        const QRect place = elementBox(Image3);
         std::vector<QRect> shapes;
         for (std::size_t row = 0; row < panel::elementCount; ++row) {
             const panel::Element& e = panel::entry(panel::ElementId{row});
             if (e.kind == panel::Kind::Shape && e.form == panel::Form::Rectangle) {
-                shapes.push_back(PanelPainter::box(panel::ElementId{row}));
+                shapes.push_back(elementBox(panel::ElementId{row}));
             }
         }
         const auto underAShape = [&](QPointF logical) {
@@ -180,7 +180,7 @@ class PanelPainterTest : public QObject {
         QCOMPARE(unpainted, 0);
 
         QImage part = blankFrame();
-        const QRegion dirty = QRegion(PanelPainter::box(L1)) + PanelPainter::box(GndLED(4));
+        const QRegion dirty = QRegion(elementBox(L1)) + elementBox(GndLED(4));
         paint(part, painter, panel, dirty);
         const qreal dpr = part.devicePixelRatio();
         int wrong = 0;

@@ -62,7 +62,7 @@ inline const QImage& expectedPicture(qreal scale) {
 
 // Where the photograph's top-left pixel lies in device pixels.
 inline QPoint pictureOrigin(qreal scale) {
-    return deviceBox(PanelPainter::box(panel::names::Image3), scale).topLeft();
+    return deviceBox(elementBox(panel::names::Image3), scale).topLeft();
 }
 
 inline QRgb rgb(panel::Colour colour) {
@@ -82,7 +82,7 @@ inline QRgb pixelAt(const QImage& image, QPoint logical) {
 }
 
 inline QRgb centreOf(const QImage& image, panel::ElementId id) {
-    const QRect box = PanelPainter::box(id);
+    const QRect box = elementBox(id);
     return pixelAt(image, box.topLeft() + QPoint(box.width() / 2, box.height() / 2));
 }
 
