@@ -11,6 +11,12 @@ set(ZENTAPHYL_COMPANY_NAME "Zentaphyl Mark X front v1.0 alpha (${ZENTAPHYL_WEB_A
 set(ZENTAPHYL_ORGANIZATION "Zentaphyl")
 set(ZENTAPHYL_LANGUAGE "040904B0")             # United States English, Unicode
 set(ZENTAPHYL_WINDOW_CAPTION "Zentaphyl X - FRONT")
+set(ZENTAPHYL_FILE_DESCRIPTION "ZentaphylFront") # FileDescription: what Task Manager and Explorer show
+# LegalCopyright: the copyright line of LICENSE, word for word.
+set(ZENTAPHYL_COPYRIGHT "Copyright (c) 2026 The ZentaphylFront authors")
+# The class of the Windows program's window (winshell/Form1.cpp registers it),
+# by which its installer finds a running copy.
+set(ZENTAPHYL_WINDOW_CLASS "ZentaphylFrontForm1")
 
 # How the desktop knows the program: the reverse-DNS id names the desktop
 # entry, the icon and the AppStream component, and is what the window reports

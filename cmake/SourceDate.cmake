@@ -9,7 +9,8 @@
 # The build's own tools run with SOURCE_DATE_EPOCH set: the value the
 # environment gave when configuring, else the release's. (The resource
 # compiler, for one, stores a time for every file it embeds, and would
-# otherwise take each file's modification time.) The packaged files' times
+# otherwise take each file's modification time; the Windows linker stamps
+# the time of the link into each program's header.) The packaged files' times
 # are set when cpack runs (packaging/CPackProject.cmake).
 
 # Unix seconds of midnight UTC of a date written YYYY-MM-DD.
@@ -61,6 +62,13 @@ endif()
 get_property(_launcher GLOBAL PROPERTY RULE_LAUNCH_CUSTOM)
 if(NOT _launcher)
   set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+               "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${_build_epoch}")
+endif()
+# The Windows linker writes a time into every program's header (and so into
+# its checksum): the same one, not the time of the link.
+get_property(_launcher GLOBAL PROPERTY RULE_LAUNCH_LINK)
+if(WIN32 AND NOT _launcher)
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
                "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${_build_epoch}")
 endif()
 unset(_saved_epoch)

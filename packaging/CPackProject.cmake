@@ -21,6 +21,12 @@ if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(ENV{SOURCE_DATE_EPOCH} ${_epoch})
 endif()
 
+# A zip stores each file's time as the local time of the one who packs it:
+# the time of the sources in universal time, whatever the time zone.
+if(CPACK_GENERATOR STREQUAL "ZIP")
+  set(ENV{TZ} "UTC")
+endif()
+
 # A new Debian package replaces the ones before (of other versions, say) in
 # the package folder, so that installing "packages/*.deb" takes just the one.
 if(CPACK_GENERATOR STREQUAL "DEB")

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Builds the Debian package twice from the release source archive, as a
-packager would (release preset, then cpack), and checks that both packages
-are the same byte for byte. The two builds differ in what must not matter:
-the folder, the time of the sources and of the build, and the time zone. (Both
-use the umask 022 that dpkg-buildpackage sets: CPack gives the members of the
-.deb itself the modes the umask leaves.) The release configure must also
-need nothing the program does not: no test or benchmark library, no
-validator, no Windows tool."""
+"""Builds the packages twice from the release source archive, as a packager
+would, and checks that both builds give the same bytes: the Debian package
+(release preset, then cpack), or the Windows program with its installer and
+its zip (windows preset without the tests, then cpack). The two builds differ
+in what must not matter: the folder, the time of the sources and of the
+build, and the time zone. (Both use the umask 022 that dpkg-buildpackage
+sets: CPack gives the members of the .deb itself the modes the umask leaves.)
+The release configure must also need nothing the program does not: no test
+or benchmark library, no validator, no Windows tool."""
 
 import argparse
 import hashlib
@@ -15,9 +16,11 @@ import os
 import pathlib
 import re
 import shutil
+import struct
 import subprocess
 import tarfile
 import time
+import zipfile
 
 from checks import CheckFailed, Report, load_identity, main
 
@@ -37,7 +40,7 @@ def step(command, cwd, environment):
 
 def build(archive_path, top, folder, out, timezone, args):
     """Unpacks the archive into folder, with the files' times set to now, and
-    makes the package into out."""
+    makes the packages into out. Returns {what: path} of what the build made."""
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
     with tarfile.open(archive_path, "r:gz") as archive:
@@ -50,21 +53,33 @@ def build(archive_path, top, folder, out, timezone, args):
     environment = dict(os.environ, TZ=timezone)
     environment.pop("SOURCE_DATE_EPOCH", None)
     started = time.monotonic()
-    step([args.cmake, "--preset", "release",
-          "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"],
-         sources, environment)
-    cache = (sources / "build" / "release" / "CMakeCache.txt").read_text()
-    looked_for = sorted(set(m.group(0).split(":")[0] for m in TEST_ONLY_CACHE.finditer(cache)))
-    if looked_for:
-        raise CheckFailed(f"the release configure looked for what only the tests need: {looked_for}")
-    step([args.cmake, "--build", "--preset", "release", "--target", args.target,
+    preset = "windows" if args.platform == "windows" else "release"
+    options = ["-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"]
+    if args.platform == "windows":
+        # The program and its packages only: no test, so no Wine.
+        options += ["-DBUILD_TESTING=OFF", "-DZENTAPHYL_BUILD_BENCHMARKS=OFF"]
+    step([args.cmake, "--preset", preset, *options], sources, environment)
+    if args.platform == "debian":
+        cache = (sources / "build" / preset / "CMakeCache.txt").read_text()
+        looked_for = sorted(set(m.group(0).split(":")[0] for m in TEST_ONLY_CACHE.finditer(cache)))
+        if looked_for:
+            raise CheckFailed(f"the release configure looked for what only the tests need: {looked_for}")
+    step([args.cmake, "--build", "--preset", preset, "--target", args.target,
           "--parallel", str(os.cpu_count() or 2)], sources, environment)
-    step([args.cpack, "--config", "build/release/CPackConfig.cmake", "-B", out], sources, environment)
+    step([args.cpack, "--config", f"build/{preset}/CPackConfig.cmake", "-B", out], sources, environment)
     print(f"built in {time.monotonic() - started:.1f} s", flush=True)
-    debs = sorted(pathlib.Path(out).glob("*.deb"))
-    if len(debs) != 1:
-        raise CheckFailed(f"expected one package in {out}, found {debs}")
-    return debs[0]
+    made = {}
+    for pattern in ("*.deb",) if args.platform == "debian" else ("*.exe", "*.zip"):
+        found = sorted(pathlib.Path(out).glob(pattern))
+        if len(found) != 1:
+            raise CheckFailed(f"expected one {pattern} in {out}, found {found}")
+        made[found[0].name] = found[0]
+    if args.platform == "windows":
+        programs = sorted((sources / "build" / preset).rglob(f"{args.target}.exe"))
+        if len(programs) != 1:
+            raise CheckFailed(f"expected one {args.target}.exe in the build, found {programs}")
+        made[programs[0].name] = programs[0]
+    return made
 
 
 def ar_members(data):
@@ -94,7 +109,7 @@ def describe(member_data):
     return entries
 
 
-def explain(first, second, report):
+def explain_deb(first, second, report):
     """Where two packages differ, down to the files inside."""
     a, b = ar_members(first.read_bytes()), ar_members(second.read_bytes())
     report.equal("members", list(a), list(b))
@@ -107,6 +122,39 @@ def explain(first, second, report):
             for path in sorted(entries_a.keys() | entries_b.keys()):
                 report.equal(f"{name}: {path}", entries_a.get(path), entries_b.get(path))
         report.expect(False, f"{name} differs")
+
+
+def pe_header(data):
+    """The fields of a Windows program's header that a build tends to vary:
+    the link time and the checksum."""
+    if data[:2] != b"MZ":
+        return None
+    header = struct.unpack_from("<I", data, 0x3C)[0]
+    timestamp = struct.unpack_from("<I", data, header + 8)[0]
+    checksum = struct.unpack_from("<I", data, header + 24 + 64)[0]
+    return {"time stamp": timestamp, "checksum": hex(checksum)}
+
+
+def zip_entries(path):
+    with zipfile.ZipFile(path) as archive:
+        return {info.filename: (info.date_time, info.external_attr, info.extra.hex(), info.CRC)
+                for info in archive.infolist()}
+
+
+def explain(name, first, second, report):
+    """Where two files of the same name differ."""
+    if name.endswith(".deb"):
+        explain_deb(first, second, report)
+        return
+    a, b = first.read_bytes(), second.read_bytes()
+    if name.endswith(".zip"):
+        entries_a, entries_b = zip_entries(first), zip_entries(second)
+        for member in sorted(entries_a.keys() | entries_b.keys()):
+            report.equal(f"{name}: {member}", entries_a.get(member), entries_b.get(member))
+    else:
+        report.equal(f"{name}: header", pe_header(a), pe_header(b))
+    offset = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+    report.expect(False, f"{name} differs ({len(a)} and {len(b)} bytes, first at byte {offset})")
 
 
 def check(args):
@@ -122,9 +170,12 @@ def check(args):
                    "Pacific/Kiritimati", args)
 
     report = Report()
-    if first.read_bytes() != second.read_bytes():
-        explain(first, second, report)
-    report.equal("package name", first.name, second.name)
+    report.equal("what the builds made", sorted(first), sorted(second))
+    for name in sorted(first.keys() & second.keys()):
+        same = first[name].read_bytes() == second[name].read_bytes()
+        print(f"{name}: {'the same' if same else 'differs'}")
+        if not same:
+            explain(name, first[name], second[name], report)
     report.finish()
 
 
@@ -132,5 +183,6 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__)
     for option in ("identity", "archive", "work-dir", "cmake", "cpack", "target"):
         parser.add_argument(f"--{option}", required=True)
+    parser.add_argument("--platform", choices=("debian", "windows"), default="debian")
     arguments = parser.parse_args()
     main(lambda: check(arguments))

@@ -1,22 +1,37 @@
 #!/usr/bin/env python3
-"""Runs the Windows installer silently under Wine and checks what it did:
-the program is in the 64-bit Program Files with its Start-menu shortcut,
-listed among the installed programs with its version, publisher and icon,
-and it starts. Then runs the uninstaller silently and checks that nothing is
-left: no file, no shortcut, no registry entry.
+"""Runs the Windows installer and uninstaller under Wine and checks what they
+did. Two scenarios, each starting and ending with nothing installed:
+
+installs      For all users (/AllUsers), for the current user (/CurrentUser),
+              without a switch (for all users: under Wine the installer has
+              administrator rights) and into a folder given with /D=: the
+              program and its licence in the kind's folder, the Start-menu
+              shortcut, the entry among the installed programs in the kind's
+              registry, the program starting; then the silent uninstall
+              leaves nothing.
+running-copy  An upgrade over a running copy: a per-user install found by an
+              installer run without a switch, the running copy asked to
+              close (it ends with status 0) and replaced. Then a copy that
+              refuses to close: the silent installer and uninstaller exit
+              with a non-zero status and touch no file and no registry value.
 
 The installer's exit status alone proves nothing: a 32-bit installer on a
-64-bit-only Wine exits 0 having installed nothing."""
+64-bit-only Wine exits 0 having installed nothing, and an installer that
+skips a file in use exits 0 with the old file left in place."""
 
 import argparse
+import copy
+import hashlib
 import pathlib
+import shutil
 import subprocess
 import time
 
-from checks import CheckFailed, Report, load_identity, main, run
+from checks import CheckFailed, Report, load_identity, main
 
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PENDING_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
+ROOT_NAMES = {"HKLM": "HKEY_LOCAL_MACHINE", "HKCU": "HKEY_CURRENT_USER"}
 
 
 class Wine:
@@ -37,6 +52,14 @@ class Wine:
                               f"{result.stderr.decode(errors='replace')}")
         return result
 
+    def start(self, *args):
+        return subprocess.Popen(self.command(*args), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE)
+
+    def variable(self, name):
+        """A Windows environment variable as the prefix's programs see it."""
+        return self.run("cmd", "/c", f"echo %{name}%").stdout.decode().strip()
+
     def registry_values(self, key):
         """The values of a 64-bit registry key, or None when there is no such key."""
         result = self.run("reg", "query", key, "/reg:64", check=False)
@@ -51,7 +74,8 @@ class Wine:
 
     def registry_subkeys(self, key):
         result = self.run("reg", "query", key, "/reg:64", check=False)
-        prefix = key.replace("HKLM\\", "HKEY_LOCAL_MACHINE\\", 1).lower() + "\\"
+        root, rest = key.split("\\", 1)
+        prefix = f"{ROOT_NAMES[root]}\\{rest}".lower() + "\\"
         return {line.strip() for line in result.stdout.decode(errors="replace").splitlines()
                 if line.strip().lower().startswith(prefix)}
 
@@ -75,6 +99,27 @@ class Wine:
         return self.drive_c / relative
 
 
+class Kind:
+    """Where an install of one kind goes: its folder, the registry that lists
+    it and its Start-menu shortcut."""
+
+    def __init__(self, name, root, programs, start_menu, product):
+        self.name = name
+        self.root = root
+        self.install_dir = f"{programs}\\{product}"
+        self.key = f"{root}\\{UNINSTALL_KEY}\\{product}"
+        self.shortcut = f"{start_menu}\\Microsoft\\Windows\\Start Menu\\Programs\\{product}.lnk"
+
+
+def kinds(wine, product):
+    local = wine.variable("LOCALAPPDATA")
+    return {
+        "all users": Kind("all users", "HKLM", "C:\\Program Files", "C:\\ProgramData", product),
+        "current user": Kind("current user", "HKCU", f"{local}\\Programs",
+                             wine.variable("APPDATA"), product),
+    }
+
+
 def wait_until(condition, seconds):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -84,64 +129,59 @@ def wait_until(condition, seconds):
     return condition()
 
 
-def check_program_starts(report, wine, program, caption, xdotool):
-    """The installed program opens its window and ends with status 0 when it
-    is asked to close, as the window's close box asks."""
-    env = {"DISPLAY": wine.display()}
-    process = subprocess.Popen(wine.command(program), stdout=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE)
-    try:
-        found = subprocess.run([xdotool, "search", "--sync", "--onlyvisible", "--name",
-                                f"^{caption}$"], capture_output=True, timeout=60,
-                               env={**env, "PATH": "/usr/bin:/bin"})
-        report.expect(found.returncode == 0 and found.stdout.strip(),
-                      f"the installed program showed no window named {caption!r}")
-        # taskkill without /f posts WM_CLOSE to the program's windows.
-        wine.run("taskkill", "/im", pathlib.PureWindowsPath(program).name)
-        status = process.wait(timeout=30)
-        report.equal("exit status of the installed program after closing", status, 0)
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
+def window_shown(args, wine, name):
+    """Whether a window of that exact name shows on the session's display
+    (waits for it up to a minute)."""
+    found = subprocess.run([args.xdotool, "search", "--sync", "--onlyvisible", "--name", f"^{name}$"],
+                           capture_output=True, timeout=60,
+                           env={"DISPLAY": wine.display(), "PATH": "/usr/bin:/bin"})
+    return found.returncode == 0 and bool(found.stdout.strip())
 
 
-def check(args):
-    identity = load_identity(args.identity)
-    wine = Wine(args.runner, args.session)
-    report = Report()
+def stop(process):
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+
+def windows_license(path):
+    """LICENSE with the line ends of Windows, as the install and the zip hold it."""
+    return pathlib.Path(path).read_bytes().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+
+
+def check_installed(report, wine, identity, kind, others, args):
+    """Everything one install of a kind holds, and nothing of the other kinds."""
     product = identity["product_name"]
-    exe_name = identity["original_filename"]
-    key = f"{UNINSTALL_KEY}\\{product}"
-    install_dir = f"C:\\Program Files\\{product}"
-    program = f"{install_dir}\\{exe_name}"
-    uninstaller = f"{install_dir}\\Uninstall.exe"
-    shortcut = f"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\{product}.lnk"
-
-    if wine.unix_path(install_dir).exists() or wine.registry_values(key) is not None:
-        raise CheckFailed(f"{product} is installed in {wine.session} before the test")
-    files_before = wine.files()
-    programs_before = wine.registry_subkeys(UNINSTALL_KEY)
-
-    # --- install -------------------------------------------------------------
-    wine.run(args.installer, "/S")
+    program = f"{kind.install_dir}\\{identity['original_filename']}"
+    uninstaller = f"{kind.install_dir}\\Uninstall.exe"
     installed = wine.unix_path(program)
+    if not report.expect(installed.is_file(), f"{program} was not installed for {kind.name}"):
+        return False
+    report.expect(installed.read_bytes() == pathlib.Path(args.exe).read_bytes(),
+                  f"the installed {installed.name} is not the built one")
+    licence = wine.unix_path(f"{kind.install_dir}\\LICENSE.txt")
+    report.expect(licence.is_file() and licence.read_bytes() == windows_license(args.license),
+                  f"{kind.install_dir}\\LICENSE.txt is not the licence")
+    report.expect(wine.unix_path(uninstaller).is_file(), f"{uninstaller} was not installed")
     x86 = f"C:\\Program Files (x86)\\{product}"
     report.expect(not wine.unix_path(x86).exists(), f"installed into the 32-bit {x86}")
-    if not report.expect(installed.is_file(), f"{program} was not installed"):
-        report.finish()
-    report.expect(installed.read_bytes() == pathlib.Path(args.exe).read_bytes(),
-                  f"the installed {exe_name} is not the built one")
-    report.expect(wine.unix_path(uninstaller).is_file(), f"{uninstaller} was not installed")
-    link = wine.unix_path(shortcut)
-    if report.expect(link.is_file(), f"no Start-menu shortcut {shortcut}"):
+    for other in others:
+        report.expect(not wine.unix_path(other.install_dir).exists(),
+                      f"an install for {kind.name} also wrote {other.install_dir}")
+        report.expect(wine.registry_values(other.key) is None,
+                      f"an install for {kind.name} also wrote {other.key}")
+        report.expect(not wine.unix_path(other.shortcut).exists(),
+                      f"an install for {kind.name} also made {other.shortcut}")
+
+    link = wine.unix_path(kind.shortcut)
+    if report.expect(link.is_file(), f"no Start-menu shortcut {kind.shortcut}"):
         data = link.read_bytes()
         report.expect(program.encode("latin-1") in data or program.encode("utf-16-le") in data,
                       f"the Start-menu shortcut does not lead to {program}")
 
-    values = wine.registry_values(key)
-    if report.expect(values is not None, f"no entry {key} among the installed programs"):
-        print("installed-programs entry:")
+    values = wine.registry_values(kind.key)
+    if report.expect(values is not None, f"no entry {kind.key} among the installed programs"):
+        print(f"installed-programs entry for {kind.name}:")
         for name, value in sorted(values.items()):
             print(f"  {name} = {value}")
         expected = {
@@ -149,41 +189,191 @@ def check(args):
             "DisplayVersion": identity["version_text"],
             "Publisher": identity["company_name"],
             "DisplayIcon": f"{program},0",
-            "InstallLocation": install_dir,
+            "InstallLocation": kind.install_dir,
             "UninstallString": f'"{uninstaller}"',
             "QuietUninstallString": f'"{uninstaller}" /S',
         }
         for name, value in expected.items():
-            report.equal(f"installed-programs {name}", values.get(name), value)
+            report.equal(f"{kind.name}: installed-programs {name}", values.get(name), value)
+        size = int(values.get("EstimatedSize", "0"), 16)
+        report.expect(size * 1024 >= installed.stat().st_size,
+                      f"{kind.name}: EstimatedSize {size} KiB is less than the program's size")
+    return True
 
-    check_program_starts(report, wine, program, args.caption, args.xdotool)
 
-    # --- uninstall -----------------------------------------------------------
-    # The uninstaller runs from a copy in the temporary folder, so that it can
-    # delete itself; the command returns as soon as the copy has started.
-    wine.run(uninstaller, "/S")
-    gone = wait_until(lambda: not wine.unix_path(install_dir).exists()
-                      and wine.registry_values(key) is None, 60)
-    report.expect(gone, f"{install_dir} or its registry entry is still there after uninstalling")
-    report.equal("installed programs after uninstalling",
-                 sorted(wine.registry_subkeys(UNINSTALL_KEY) - programs_before), [])
-    for root in ("HKLM", "HKCU"):
-        for name in (product, identity["developer_name"]):
+def check_program_starts(report, wine, program, caption, args):
+    """The installed program opens its window and ends with status 0 when it
+    is asked to close, as the window's close box asks."""
+    process = wine.start(program)
+    try:
+        report.expect(window_shown(args, wine, caption),
+                      f"the installed program showed no window named {caption!r}")
+        # taskkill without /f posts WM_CLOSE to the program's windows.
+        wine.run("taskkill", "/im", pathlib.PureWindowsPath(program).name)
+        report.equal("exit status of the installed program after closing", process.wait(timeout=30), 0)
+    finally:
+        stop(process)
+
+
+def uninstall(report, wine, kind):
+    """The silent uninstall. It runs from a copy in the temporary folder, so
+    that it can delete itself; the command returns as soon as the copy has
+    started."""
+    wine.run(f"{kind.install_dir}\\Uninstall.exe", "/S")
+    gone = wait_until(lambda: not wine.unix_path(kind.install_dir).exists()
+                      and wine.registry_values(kind.key) is None, 60)
+    report.expect(gone, f"{kind.install_dir} or its registry entry is still there after uninstalling")
+
+
+def check_nothing_left(report, wine, identity, baseline, allowed_left):
+    files_before, programs_before = baseline
+    for root in ROOT_NAMES:
+        report.equal(f"{root} installed programs after uninstalling",
+                     sorted(wine.registry_subkeys(f"{root}\\{UNINSTALL_KEY}") - programs_before[root]), [])
+        for name in (identity["product_name"], identity["developer_name"]):
             report.expect(wine.registry_values(f"{root}\\Software\\{name}") is None,
                           f"{root}\\Software\\{name} is left in the registry")
-
     # Windows deletes the uninstaller's running copy at the next restart;
     # everything else left is a fault.
     deleted_at_restart = wine.deletions_at_restart()
     left = [path for path in sorted(wine.files() - files_before)
-            if "c:\\" + path.replace("/", "\\").lower() not in deleted_at_restart]
+            if "c:\\" + path.replace("/", "\\").lower() not in deleted_at_restart
+            and path not in allowed_left]
     report.equal("files left after uninstalling", left, [])
+
+
+def relative(wine, windows_path):
+    return str(wine.unix_path(windows_path).relative_to(wine.drive_c))
+
+
+def start_clean(wine, identity, all_kinds):
+    for kind in all_kinds.values():
+        if wine.unix_path(kind.install_dir).exists() or wine.registry_values(kind.key) is not None:
+            raise CheckFailed(f"{identity['product_name']} is installed for {kind.name} "
+                              f"in {wine.session} before the test")
+    return wine.files(), {root: wine.registry_subkeys(f"{root}\\{UNINSTALL_KEY}") for root in ROOT_NAMES}
+
+
+def installs(report, wine, identity, args):
+    all_kinds = kinds(wine, identity["product_name"])
+    # The per-user programs folder is one of Windows' own known folders, which
+    # the first per-user install makes and no uninstaller removes.
+    known_folder = relative(wine, all_kinds["current user"].install_dir.rsplit("\\", 1)[0])
+    # (switches, kind, folder given with /D= or None). (Wine quotes an
+    # argument with a blank, and the installer takes /D= only unquoted.)
+    custom = "C:\\ZentaphylFrontTools"
+    cases = [
+        (["/AllUsers"], "all users", None),
+        (["/CurrentUser"], "current user", None),
+        ([], "all users", None),
+        (["/CurrentUser", f"/D={custom}"], "current user", custom),
+    ]
+    for switches, kind_name, folder in cases:
+        kind = copy.copy(all_kinds[kind_name])
+        if folder:
+            kind.install_dir = folder
+        print(f"--- installer /S {' '.join(switches)}: for {kind.name}", flush=True)
+        baseline = start_clean(wine, identity, all_kinds)
+        wine.run(args.installer, "/S", *switches)
+        others = [other for name, other in all_kinds.items() if name != kind_name]
+        if check_installed(report, wine, identity, kind, others, args):
+            check_program_starts(report, wine, f"{kind.install_dir}\\{identity['original_filename']}",
+                                 args.caption, args)
+        uninstall(report, wine, kind)
+        check_nothing_left(report, wine, identity, baseline, {known_folder})
+
+
+def snapshot(wine, kind):
+    """What an install consists of, down to each file's change time: any
+    write, even of the same bytes, shows."""
+    files = {}
+    for path in sorted(wine.unix_path(kind.install_dir).rglob("*")):
+        status = path.stat()
+        files[path.name] = (hashlib.sha256(path.read_bytes()).hexdigest()[:16], status.st_mtime_ns,
+                            status.st_ctime_ns, status.st_ino)
+    link = wine.unix_path(kind.shortcut)
+    shortcut = (link.stat().st_mtime_ns, link.stat().st_ctime_ns) if link.exists() else None
+    return files, shortcut, wine.registry_values(kind.key)
+
+
+def running_copy(report, wine, identity, args):
+    all_kinds = kinds(wine, identity["product_name"])
+    kind = all_kinds["current user"]
+    known_folder = relative(wine, kind.install_dir.rsplit("\\", 1)[0])
+    program = f"{kind.install_dir}\\{identity['original_filename']}"
+    installed = wine.unix_path(program)
+    baseline = start_clean(wine, identity, all_kinds)
+    wine.run(args.installer, "/S", "/CurrentUser")
+    if not report.expect(installed.is_file(), f"{program} was not installed"):
+        report.finish()
+
+    print("--- upgrade without a switch over a running per-user copy", flush=True)
+    # An older copy: the same program with bytes appended, which Windows
+    # ignores when it runs it, so that its replacement shows.
+    with open(installed, "ab") as older:
+        older.write(b"an older copy")
+    running = wine.start(program)
+    try:
+        report.expect(window_shown(args, wine, args.caption), "the installed copy showed no window")
+        started = time.monotonic()
+        status = wine.run(args.installer, "/S", check=False).returncode
+        print(f"installer exit status {status} after {time.monotonic() - started:.1f} s")
+        report.equal("installer's exit status over a copy that closes", status, 0)
+        try:
+            ended = running.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            ended = "none: it still runs"
+        report.equal("exit status of the copy the installer closed", ended, 0)
+    finally:
+        stop(running)
+    report.expect(installed.read_bytes() == pathlib.Path(args.exe).read_bytes(),
+                  "the running copy was not replaced by the built program")
+    check_installed(report, wine, identity, kind, [all_kinds["all users"]], args)
+
+    print("--- install and uninstall while a copy refuses to close", flush=True)
+    shutil.copyfile(args.stubborn, installed)
+    before = snapshot(wine, kind)
+    stubborn = wine.start(program)
+    try:
+        report.expect(window_shown(args, wine, "Stubborn copy"), "the stubborn copy showed no window")
+        commands = {
+            "installer": [args.installer, "/S"],
+            # _?= runs the uninstaller in place, so that its exit status is its own.
+            "uninstaller": [f"{kind.install_dir}\\Uninstall.exe", "/S", f"_?={kind.install_dir}"],
+        }
+        for name, command in commands.items():
+            started = time.monotonic()
+            status = wine.run(*command, check=False).returncode
+            print(f"{name} exit status {status} after {time.monotonic() - started:.1f} s")
+            report.expect(status != 0, f"the {name} exited with 0 while a copy was still running")
+            report.equal(f"the install after the {name} gave up", snapshot(wine, kind), before)
+        report.expect(stubborn.poll() is None, "the stubborn copy was ended")
+    finally:
+        stop(stubborn)
+
+    # Once the copy is gone, the same installer puts the program back.
+    wine.run(args.installer, "/S")
+    report.expect(installed.read_bytes() == pathlib.Path(args.exe).read_bytes(),
+                  "an install after the stubborn copy ended did not replace it")
+    uninstall(report, wine, kind)
+    check_nothing_left(report, wine, identity, baseline, {known_folder})
+
+
+def check(args):
+    identity = load_identity(args.identity)
+    wine = Wine(args.runner, args.session)
+    report = Report()
+    {"installs": installs, "running-copy": running_copy}[args.scenario](report, wine, identity, args)
     report.finish()
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser(description=__doc__)
-    for option in ("identity", "runner", "session", "installer", "exe", "caption", "xdotool"):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--scenario", choices=("installs", "running-copy"), required=True)
+    for option in ("identity", "runner", "session", "installer", "exe", "license", "caption", "xdotool"):
         parser.add_argument(f"--{option}", required=True)
+    parser.add_argument("--stubborn", help="a program of the program's window class that will not close")
     arguments = parser.parse_args()
+    if arguments.scenario == "running-copy" and not arguments.stubborn:
+        parser.error("the running-copy scenario needs --stubborn")
     main(lambda: check(arguments))

@@ -121,8 +121,10 @@ def check_version(report, identity, data, printed):
                 printed.append(f"{table.key} {string.key:17}{values[string.key]!r}")
             expected = {
                 "CompanyName": identity["company_name"],
+                "FileDescription": identity["file_description"],
                 "FileVersion": identity["version_text"],
                 "InternalName": identity["internal_name"],
+                "LegalCopyright": identity["copyright"],
                 "OriginalFilename": identity["original_filename"],
                 "ProductName": identity["product_name"],
                 "ProductVersion": identity["version_text"],

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the zip of the Windows program: named after the program, its
-version and platform, holding the built executable in one folder of the same
-name and nothing else."""
+version and platform, holding the built executable and the licence (with
+Windows' line ends) in one folder of the same name and nothing else."""
 
 import argparse
 import pathlib
@@ -20,17 +20,22 @@ def check(args):
     with zipfile.ZipFile(archive) as contents:
         names = [info.filename for info in contents.infolist() if not info.is_dir()]
         print(f"{archive.name}: {', '.join(names)}")
-        inside = f"{stem}/{identity['original_filename']}"
-        report.equal("files in the zip", names, [inside])
-        if inside in names:
-            report.expect(contents.read(inside) == pathlib.Path(args.exe).read_bytes(),
-                          f"{inside} is not the built executable")
+        folder = f"{stem}/"
+        expected = {
+            folder + identity["original_filename"]: pathlib.Path(args.exe).read_bytes(),
+            folder + "LICENSE.txt": pathlib.Path(args.license).read_bytes()
+            .replace(b"\r\n", b"\n").replace(b"\n", b"\r\n"),
+        }
+        report.equal("files in the zip", sorted(names), sorted(expected))
+        for name, data in expected.items():
+            if name in names:
+                report.expect(contents.read(name) == data, f"{name} is not the built one")
     report.finish()
 
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__)
-    for option in ("identity", "packages", "exe"):
+    for option in ("identity", "packages", "exe", "license"):
         parser.add_argument(f"--{option}", required=True)
     arguments = parser.parse_args()
     main(lambda: check(arguments))
