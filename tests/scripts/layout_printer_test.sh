@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layout printer, which every script and window test reads: its output
 # is valid shell even for a caption with quotes in it, its device boxes are
-# the logical ones at the scale, every shape has a kind and a fill, the probe
+# the logical ones at the scale (the client area's size rounded as a size), every shape has a kind and a fill, the probe
 # pixel lies on a mask and shows that mask's idle colour, and a scale that is
 # no positive number is refused rather than printed.
 # Usage: layout_printer_test.sh <layout printer> <the identity's caption>
@@ -30,10 +30,14 @@ for scale in 1 1.5 2 3; do
             read -r l t w h <<<"${!box}"
             device=${!device_name}
         fi
-        # Each edge at the device pixel nearest to it.
-        want=$(awk -v l="$l" -v t="$t" -v w="$w" -v h="$h" -v s="$scale" '
+        # Each edge at the device pixel nearest to it; the client area's
+        # corner so, and its size the size rounded as both windows give it.
+        want=$(awk -v l="$l" -v t="$t" -v w="$w" -v h="$h" -v s="$scale" -v n="$name" '
             function edge(v) { return int(v * s + 0.5) }
-            BEGIN { print edge(l), edge(t), edge(l + w) - edge(l), edge(t + h) - edge(t) }')
+            BEGIN {
+                if (n == "client") print edge(l), edge(t), edge(w), edge(h)
+                else print edge(l), edge(t), edge(l + w) - edge(l), edge(t + h) - edge(t)
+            }')
         [ "$device" = "$want" ] || fail "--scale $scale: $name at '$device', expected '$want'"
     done
     for shape in $shapes; do
