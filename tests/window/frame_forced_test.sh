@@ -5,7 +5,7 @@
 # and a bare X server let through, the maximised and full-screen states, and
 # sequences of them with shading. After each the client area is back at its
 # own place and size, in its normal state, and shows the idle panel pixel
-# for pixel as it opened; the program still runs.
+# for pixel as it opened (its photograph and shapes); the program still runs.
 # Usage: frame_forced_test.sh <program> <layout printer> <scale> <none|icewm|fluxbox|awesome>
 set -uo pipefail
 program=$1
@@ -49,8 +49,13 @@ geometry() {
 filling_state() {
     xprop -id "$window" _NET_WM_STATE | grep -oE '_NET_WM_STATE_(MAXIMIZED_[A-Z]+|FULLSCREEN)'
 }
+# The photograph with its shapes: the buttons are left out, as their look
+# follows whether the manager has made the window active, which a state
+# change may alter.
+read -r picture_left picture_top picture_width picture_height <<<"$box_Image3"
+picture_crop="$((picture_width * scale))x$((picture_height * scale))+$((picture_left * scale))+$((picture_top * scale))"
 snapshot() {
-    import -window "$window" "$1" 2>/dev/null
+    import -window "$window" -crop "$picture_crop" +repage "$1" 2>/dev/null
 }
 same_look() {
     snapshot "$tmp/now.png" &&
@@ -90,12 +95,18 @@ xdotool mousemove 1200 1000
 # dark grey once the first paint is on screen.
 for _ in $(seq 50); do
     snapshot "$tmp/idle.png" &&
-        [ "$(convert "$tmp/idle.png" -format "%[hex:u.p{$((179 * scale)),$((45 * scale))}]" \
+        [ "$(convert "$tmp/idle.png" -format "%[hex:u.p{$(((179 - picture_left) * scale)),$(((45 - picture_top) * scale))}]" \
             info: 2>/dev/null | tail -c 6)" = 404040 ] && break
     sleep 0.1
 done
-sleep 0.3
+# Then the same picture twice, a moment apart: a loaded machine may show the
+# first paint before all of it has reached the screen.
 snapshot "$tmp/idle.png" || fail "no picture of the window"
+for _ in $(seq 20); do
+    sleep 0.3
+    same_look && break
+    cp "$tmp/now.png" "$tmp/idle.png"
+done
 
 xdotool windowsize "$window" 600 400
 expect_unchanged "resize request"
