@@ -19,8 +19,9 @@ using namespace paneltest;
 TEST(ElementTable, NamesAreUniqueAndArraysHoldIndexesOneToEight) {
     std::set<std::pair<std::string_view, int>> seen;
     std::map<std::string_view, std::set<int>> arrays;
-    for (const Element& e : elements) {
-        EXPECT_TRUE(seen.insert({e.name, e.index}).second) << e.name << "(" << e.index << ")";
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const Element& e = elements[row];
+        EXPECT_TRUE(seen.insert({e.name, e.index}).second) << displayName({row});
         if (e.index != 0) {
             arrays[e.name].insert(e.index);
         }
@@ -33,11 +34,12 @@ TEST(ElementTable, NamesAreUniqueAndArraysHoldIndexesOneToEight) {
 }
 
 TEST(ElementTable, DrawnRectanglesAreWholePixels) {
-    for (const Element& e : elements) {
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const Element& e = elements[row];
         if (e.kind == Kind::Shape || e.kind == Kind::Picture || e.kind == Kind::Label) {
             const Rect& r = e.box;
             for (int v : {r.left, r.top, r.width, r.height}) {
-                EXPECT_EQ(v % twipsPerPixel, 0) << e.name << "(" << e.index << ")";
+                EXPECT_EQ(v % twipsPerPixel, 0) << displayName({row});
             }
         }
     }
@@ -112,8 +114,8 @@ TEST(FreshPanel, ShapeStatesFollowTheTable) {
     for (std::size_t row = 0; row < elementCount; ++row) {
         const Element& e = elements[row];
         if (e.kind == Kind::Shape) {
-            EXPECT_EQ(p.isVisible({row}), e.initiallyVisible) << e.name << "(" << e.index << ")";
-            EXPECT_EQ(p.fill({row}), e.colour) << e.name << "(" << e.index << ")";
+            EXPECT_EQ(p.isVisible({row}), e.initiallyVisible) << displayName({row});
+            EXPECT_EQ(p.fill({row}), e.colour) << displayName({row});
         }
     }
 }

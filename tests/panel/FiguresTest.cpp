@@ -20,12 +20,7 @@ struct Handed {
 };
 
 void PrintTo(const Handed& h, std::ostream* os) {
-    const Element& e = entry(h.id);
-    *os << e.name;
-    if (e.index != 0) {
-        *os << "(" << e.index << ")";
-    }
-    *os << " as " << static_cast<int>(h.kind);
+    *os << displayName(h.id) << " as " << static_cast<int>(h.kind);
 }
 
 // Far beyond the client area: everything, also the labels below its bottom edge.

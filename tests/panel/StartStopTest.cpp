@@ -19,9 +19,8 @@ void expectSameLook(const Panel& actual, const Panel& expected) {
         const Element& e = elements[row];
         const ElementId id{row};
         if (e.kind == Kind::Shape) {
-            EXPECT_EQ(actual.isVisible(id), expected.isVisible(id))
-                << e.name << "(" << e.index << ")";
-            EXPECT_EQ(actual.fill(id), expected.fill(id)) << e.name << "(" << e.index << ")";
+            EXPECT_EQ(actual.isVisible(id), expected.isVisible(id)) << displayName(id);
+            EXPECT_EQ(actual.fill(id), expected.fill(id)) << displayName(id);
         } else if (e.kind == Kind::Timer) {
             EXPECT_EQ(actual.isEnabled(id), expected.isEnabled(id)) << e.name;
         } else if (e.kind == Kind::TextField) {

@@ -22,10 +22,9 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-CAPTION = "Zentaphyl X - FRONT"
-PANEL = "Instrument panel"
-IDLE = "Idle: displays dark"
-RUNNING = "Running: lamps flashing"
+# The caption and what screen readers hear of the panel: its name and its
+# two descriptions, as the layout printer gives them (main reads them).
+CAPTION = PANEL = IDLE = RUNNING = None
 
 
 def fail(message):
@@ -95,7 +94,11 @@ changes = []
 
 
 def main():
+    global CAPTION, PANEL, IDLE, RUNNING
     program_path, printer = sys.argv[1:3]
+    printed = layout(printer)
+    CAPTION, PANEL, IDLE, RUNNING = (printed[name] for name in
+                                     ("caption", "spoken_name", "spoken_idle", "spoken_running"))
 
     def on_change(event):
         # What a screen reader speaks: the source's description as it is now

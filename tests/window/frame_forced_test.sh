@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# shellcheck disable=SC2154 # the client area's variables come from the layout printer
+# shellcheck disable=SC2154 # the caption, boxes and probe come from the layout printer
 # The real program on a virtual X display whose window manager (or the lack
 # of one) forces a frame on it: a resize from outside, which icewm, fluxbox
 # and a bare X server let through, the maximised and full-screen states, and
@@ -12,14 +12,13 @@ program=$1
 layout=$2
 scale=$3
 manager=$4
-caption='Zentaphyl X - FRONT'
 
 # shellcheck source=tests/window/servers.sh
 . "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
 
-eval "$("$layout")"
+eval "$("$layout" --scale "$scale")"
 # The client area in device pixels at this scale.
-want="$((client_left * scale)) $((client_top * scale)) $((client_width * scale)) $((client_height * scale))"
+want=$device_client
 
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 # The managers write their first-run settings into a home of their own.
@@ -52,8 +51,8 @@ filling_state() {
 # The photograph with its shapes: the buttons are left out, as their look
 # follows whether the manager has made the window active, which a state
 # change may alter.
-read -r picture_left picture_top picture_width picture_height <<<"$box_Image3"
-picture_crop="$((picture_width * scale))x$((picture_height * scale))+$((picture_left * scale))+$((picture_top * scale))"
+read -r picture_left picture_top picture_width picture_height <<<"$device_box_Image3"
+picture_crop="${picture_width}x${picture_height}+${picture_left}+${picture_top}"
 snapshot() {
     import -window "$window" -crop "$picture_crop" +repage "$1" 2>/dev/null
 }
@@ -95,8 +94,8 @@ xdotool mousemove 1200 1000
 # dark grey once the first paint is on screen.
 for _ in $(seq 50); do
     snapshot "$tmp/idle.png" &&
-        [ "$(convert "$tmp/idle.png" -format "%[hex:u.p{$(((179 - picture_left) * scale)),$(((45 - picture_top) * scale))}]" \
-            info: 2>/dev/null | tail -c 6)" = 404040 ] && break
+        [ "$(convert "$tmp/idle.png" -format "%[hex:u.p{$((probe_x - picture_left)),$((probe_y - picture_top))}]" \
+            info: 2>/dev/null | tail -c 6)" = "$probe_idle" ] && break
     sleep 0.1
 done
 # Then the same picture twice, a moment apart: a loaded machine may show the

@@ -29,11 +29,15 @@
 //                    one device pixel at --scale that tells idle from
 //                    running (the middle of Block1, the mask over the small
 //                    display at the top right), and its colour while idle
+// spoken_name, spoken_idle, spoken_running
+//                    what screen readers hear of the panel: its name, and
+//                    its description while idle and while running
 
 #include "Identity.h"
 #include "panel/ElementTable.h"
 #include "panel/Handlers.h"
 #include "panel/Layout.h"
+#include "panel/SpokenLook.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -152,5 +156,9 @@ int main(int argc, char** argv) {
     const Rect probe = deviceBox(pixelBox(names::Block1), scale);
     std::printf("probe_x=%d\nprobe_y=%d\nprobe_idle=%s\n", probe.left + probe.width / 2,
                 probe.top + probe.height / 2, hex(entry(names::Block1).colour).c_str());
+
+    std::printf("spoken_name=%s\n", quoted(accessibleName).c_str());
+    std::printf("spoken_idle=%s\n", quoted(describe(Look::Idle)).c_str());
+    std::printf("spoken_running=%s\n", quoted(describe(Look::Running)).c_str());
     return 0;
 }
