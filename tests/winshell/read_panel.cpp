@@ -5,6 +5,11 @@
 // each and none for the lamps' steps, then closes the window, which must end
 // the program with status 0.
 // Usage: read_panel.exe PROGRAM.exe
+#include "Identity.h"
+#include "WideText.h"
+#include "panel/SpokenLook.h"
+#include "resource.h"
+
 #include <windows.h>
 
 #include <oleacc.h>
@@ -14,9 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int idcCommand1 = 101;
-constexpr int idcCommand2 = 102;
 
 struct Change {
     HWND window;
@@ -50,6 +52,7 @@ void pumpFor(DWORD milliseconds) {
 
 struct Found {
     DWORD process;
+    std::wstring caption;
     HWND window;
 };
 
@@ -60,7 +63,7 @@ BOOL CALLBACK findWindowOf(HWND window, LPARAM context) {
     wchar_t caption[64] = {};
     GetWindowTextW(window, caption, 64);
     if (process == found->process && IsWindowVisible(window) &&
-        std::wstring(caption) == L"Zentaphyl X - FRONT") {
+        caption == found->caption) {
         found->window = window;
         return FALSE;
     }
@@ -127,7 +130,7 @@ int wmain(int argc, wchar_t** argv) {
                         &startup, &program)) {
         fail(L"cannot start " + command);
     }
-    Found found{program.dwProcessId, nullptr};
+    Found found{program.dwProcessId, widen(identity::windowCaption), nullptr};
     for (int i = 0; i < 200 && found.window == nullptr; ++i) {
         Sleep(50);
         EnumWindows(&findWindowOf, reinterpret_cast<LPARAM>(&found));
@@ -155,16 +158,16 @@ int wmain(int argc, wchar_t** argv) {
         fail(L"the client object has " + std::to_wstring(count) + L" children, not 3");
     }
     const std::wstring name = text(client, 1, &IAccessible::get_accName);
-    if (name != L"Instrument panel") {
+    if (name != widen(panel::accessibleName)) {
         fail(L"its first child is called " + name);
     }
     const struct {
         int button;
         const wchar_t* what;
-        const wchar_t* description;
-    } steps[] = {{0, L"opening", L"Idle: displays dark"},
-                 {idcCommand1, L"Start", L"Running: lamps flashing"},
-                 {idcCommand2, L"Stop", L"Idle: displays dark"}};
+        panel::Look look;
+    } steps[] = {{0, L"opening", panel::Look::Idle},
+                 {IDC_COMMAND1, L"Start", panel::Look::Running},
+                 {IDC_COMMAND2, L"Stop", panel::Look::Idle}};
     for (const auto& step : steps) {
         if (step.button != 0) {
             changes.clear();
@@ -172,7 +175,8 @@ int wmain(int argc, wchar_t** argv) {
             expectOneChange(window, step.what);
         }
         const std::wstring said = text(client, 1, &IAccessible::get_accDescription);
-        if (said != step.description) {
+        const std::wstring expected = widen(panel::describe(step.look));
+        if (said != expected) {
             fail(std::wstring(L"after ") + step.what + L" the panel says " + said);
         }
         std::fwprintf(stdout, L"ok: after %ls the panel says \"%ls\"\n", step.what, said.c_str());
