@@ -234,33 +234,29 @@ HRESULT STDMETHODCALLTYPE PanelAccessible::get_accState(VARIANT child, VARIANT* 
     return system_->get_accState(toSystem(child), state);
 }
 
-// The panel has no value, help, shortcut or action of its own.
-HRESULT STDMETHODCALLTYPE PanelAccessible::get_accValue(VARIANT child, BSTR* value) {
+HRESULT PanelAccessible::textThePanelLacks(VARIANT child, BSTR* text,
+                                           HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT,
+                                                                                         BSTR*)) {
     if (system_ == nullptr) {
         return disconnected;
     }
-    if (value == nullptr) {
+    if (text == nullptr) {
         return E_POINTER;
     }
     if (isPanel(child)) {
-        *value = nullptr;
+        *text = nullptr;
         return S_FALSE;
     }
-    return system_->get_accValue(toSystem(child), value);
+    return (system_->*get)(toSystem(child), text);
+}
+
+// The panel has no value, help, shortcut or action of its own.
+HRESULT STDMETHODCALLTYPE PanelAccessible::get_accValue(VARIANT child, BSTR* value) {
+    return textThePanelLacks(child, value, &IAccessible::get_accValue);
 }
 
 HRESULT STDMETHODCALLTYPE PanelAccessible::get_accHelp(VARIANT child, BSTR* help) {
-    if (system_ == nullptr) {
-        return disconnected;
-    }
-    if (help == nullptr) {
-        return E_POINTER;
-    }
-    if (isPanel(child)) {
-        *help = nullptr;
-        return S_FALSE;
-    }
-    return system_->get_accHelp(toSystem(child), help);
+    return textThePanelLacks(child, help, &IAccessible::get_accHelp);
 }
 
 HRESULT STDMETHODCALLTYPE PanelAccessible::get_accHelpTopic(BSTR* file, VARIANT child,
@@ -280,31 +276,11 @@ HRESULT STDMETHODCALLTYPE PanelAccessible::get_accHelpTopic(BSTR* file, VARIANT 
 }
 
 HRESULT STDMETHODCALLTYPE PanelAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
-    if (system_ == nullptr) {
-        return disconnected;
-    }
-    if (shortcut == nullptr) {
-        return E_POINTER;
-    }
-    if (isPanel(child)) {
-        *shortcut = nullptr;
-        return S_FALSE;
-    }
-    return system_->get_accKeyboardShortcut(toSystem(child), shortcut);
+    return textThePanelLacks(child, shortcut, &IAccessible::get_accKeyboardShortcut);
 }
 
 HRESULT STDMETHODCALLTYPE PanelAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
-    if (system_ == nullptr) {
-        return disconnected;
-    }
-    if (action == nullptr) {
-        return E_POINTER;
-    }
-    if (isPanel(child)) {
-        *action = nullptr;
-        return S_FALSE;
-    }
-    return system_->get_accDefaultAction(toSystem(child), action);
+    return textThePanelLacks(child, action, &IAccessible::get_accDefaultAction);
 }
 
 HRESULT STDMETHODCALLTYPE PanelAccessible::accDoDefaultAction(VARIANT child) {

@@ -66,6 +66,10 @@ class PanelAccessible final : public IAccessible {
     bool isPanel(const VARIANT& child) const;
     // A child id of this object as the system's object numbers it, and back.
     static VARIANT toSystem(VARIANT child);
+    // A text the panel does not have (value, help, shortcut, default
+    // action): none for the panel, the system object's for the others.
+    HRESULT textThePanelLacks(VARIANT child, BSTR* text,
+                              HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*));
     static void fromSystem(VARIANT* child);
     // The photograph's place on the screen, in the window's device pixels.
     RECT panelOnScreen() const;
