@@ -10,8 +10,17 @@
 
 tmp=$(mktemp -d)
 pids=()
+# A window manager asked to end may hang on its way out once its display is
+# gone, and outlive the test: what has not ended a moment after being asked
+# is killed. (The servers are this shell's children, not yet waited for, so
+# their numbers cannot have gone to another process meanwhile.)
 cleanup() {
+    local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    if [ ${#pids[@]} -gt 0 ]; then
+        sleep 0.2
+        kill -KILL "${pids[@]}" 2>/dev/null
+    fi
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -43,9 +52,11 @@ wait_for_exit() {
 
 # A virtual X display of its own, of the given size (WIDTHxHEIGHTxDEPTH), on
 # a free display number, since other displays may run beside it. Sets
-# DISPLAY.
+# DISPLAY. It does not reset when its last client leaves: the checks that
+# wait for a window manager come and go before the manager has connected,
+# and a manager connecting during a reset cannot start.
 start_xvfb() {
-    start_virtual_display "$tmp" "$1" || fail "the virtual X display did not start"
+    start_virtual_display "$tmp" "$1" -noreset || fail "the virtual X display did not start"
     pids+=("$xvfb_pid")
 }
 
