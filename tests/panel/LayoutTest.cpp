@@ -86,10 +86,10 @@ TEST(DirtyBoxes, OnlyTheChangedShapesBoxes) {
     start(p);
     const BoxList boxes = dirtyBoxes(p.takeChanges());
     // Start hides six masks and shows LED2; its timers and focus draw nothing.
-    std::vector<Rect> expected;
-    for (ElementId id : {Block2, Block1, L2, L1, Bar1, LED2, Bar2}) {
-        expected.push_back(pixelBox(id));
-    }
+    // Block2, Block1, L2, L1, Bar1, LED2 and Bar2, in pixels.
+    const std::vector<Rect> expected{{173, 66, 27, 18}, {168, 36, 22, 18}, {144, 42, 14, 14},
+                                     {144, 32, 14, 14}, {53, 36, 43, 18},  {121, 38, 9, 9},
+                                     {52, 65, 89, 18}};
     EXPECT_EQ(std::vector<Rect>(boxes.begin(), boxes.end()), expected);
     EXPECT_EQ(boxes.bounds(), (Rect{52, 32, 148, 52}));
 
@@ -98,9 +98,20 @@ TEST(DirtyBoxes, OnlyTheChangedShapesBoxes) {
     // counter's new text draw nothing.
     const BoxList tick = dirtyBoxes(p.takeChanges());
     EXPECT_EQ(std::vector<Rect>(tick.begin(), tick.end()),
-              (std::vector<Rect>{pixelBox(MidLED(5)), pixelBox(MidLED(1))}));
+              (std::vector<Rect>{{128, 56, 15, 6}, {112, 56, 15, 6}}));
     EXPECT_TRUE(dirtyBoxes(p.takeChanges()).empty());
     EXPECT_EQ(BoxList{}.bounds(), Rect{});
+}
+
+TEST(DirtyBoxes, BoundsReachTheFarthestEdgeOnEachSide) {
+    // Start's first box happens to hold the right and bottom edges; here the
+    // first box lies inside and each later one reaches past it on one side.
+    BoxList boxes;
+    for (const Rect& box : {Rect{110, 210, 5, 5}, Rect{100, 212, 3, 3}, Rect{112, 200, 2, 2},
+                            Rect{120, 211, 4, 2}, Rect{111, 214, 2, 16}}) {
+        boxes.add(box);
+    }
+    EXPECT_EQ(boxes.bounds(), (Rect{100, 200, 24, 30}));
 }
 
 } // namespace

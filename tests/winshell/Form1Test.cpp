@@ -122,6 +122,10 @@ TEST_F(Form1Test, OffersMinimiseAndCloseButNeverMaximiseOrResize) {
         RECT before;
         GetClientRect(window(), &before);
         SendMessageW(window(), WM_SYSCOMMAND, command, 0);
+        // Looked at before the loop runs as well: the window manager refuses
+        // a window of one size and may take a maximise back once its answer
+        // is handled, which would hide one the window let through.
+        EXPECT_FALSE(IsZoomed(window())) << "at once, " << std::hex << command;
         pump();
         RECT after;
         GetClientRect(window(), &after);
