@@ -40,6 +40,14 @@ zentaphyl_wine_boot() {
             "$ZENTAPHYL_WINE" wineboot --init >"$zentaphyl_session/boot.log" 2>&1 </dev/null
             # wineboot returns before the prefix's services have settled.
             "$ZENTAPHYL_WINESERVER" -w
+            # A program that crashes ends with its exception's code, as a
+            # test must, rather than waiting on Wine's crash debugger: the
+            # debugger named is one that cannot start.
+            "$ZENTAPHYL_WINE" reg add \
+                'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+                /t REG_SZ /d 'no-crash-debugger.exe' /f \
+                >>"$zentaphyl_session/boot.log" 2>&1 </dev/null
+            "$ZENTAPHYL_WINESERVER" -w
             echo "${ZENTAPHYL_BOOTED_BY:-}" >"$WINEPREFIX/.booted"
         fi
     ) 9>"$zentaphyl_session/lock"
