@@ -31,6 +31,9 @@ PanelAccessible::PanelAccessible(panel::Look look, QWidget* parent) : QWidget(pa
     setGeometry(elementBox(panel::names::Image3));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // The window paints the panel; this element takes no part in it, so a
+    // lamp's redraw costs no paint event of its own here.
+    setUpdatesEnabled(false);
     setAccessibleName(fromView(panel::accessibleName));
     setAccessibleDescription(fromView(panel::describe(look)));
 }

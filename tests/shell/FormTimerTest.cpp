@@ -15,19 +15,31 @@ using namespace shelltest;
 
 namespace {
 
-// Keeps every region the window is asked to paint.
+// Keeps every region the window is asked to paint, and counts the paint
+// events of the widgets inside it.
 class PaintRecorder : public QObject {
   public:
-    explicit PaintRecorder(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+    explicit PaintRecorder(QWidget* widget) : widget_(widget) {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>()) {
+            child->installEventFilter(this);
+        }
+    }
 
     QRegion painted;
     int paints = 0;
+    int childPaints = 0;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget_ && event->type() == QEvent::Paint) {
+        if (event->type() != QEvent::Paint) {
+            return false;
+        }
+        if (watched == widget_) {
             painted += static_cast<QPaintEvent*>(event)->region();
             ++paints;
+        } else {
+            ++childPaints;
         }
         return false;
     }
@@ -243,10 +255,16 @@ class FormTimerTest : public QObject {
             ++n;
             recorder.painted = {};
             recorder.paints = 0;
+            recorder.childPaints = 0;
             form.beat();
             // Drawn before the beat returns, in one paint, without a turn of
-            // the event loop; and nothing is left over for later.
+            // the event loop; and nothing is left over for later. The lamps
+            // lie under no widget that paints: a step costs no other paint.
             QVERIFY2(recorder.paints == 1, qPrintable(QStringLiteral("beat %1").arg(n)));
+            QVERIFY2(recorder.childPaints == 0,
+                     qPrintable(QStringLiteral("beat %1 painted %2 other widgets")
+                                    .arg(n)
+                                    .arg(recorder.childPaints)));
             QVERIFY2(recorder.painted == beat.expected,
                      qPrintable(QStringLiteral("beat %1").arg(n)));
             flushPaints(form);
