@@ -85,4 +85,13 @@ inline Size clientSize(double scale) {
     return {device.width, device.height};
 }
 
+// The client area on the screen in device pixels at a scale: its corner at
+// the device pixel nearest to it, its size clientSize's.
+inline Rect clientDeviceArea(double scale) {
+    const Rect client = clientAreaPixels();
+    const Rect corner = deviceBox({client.left, client.top, 0, 0}, scale);
+    const Size size = clientSize(scale);
+    return {corner.left, corner.top, size.width, size.height};
+}
+
 } // namespace panel

@@ -11,6 +11,5 @@
 // wherever it is drawn. The window system repaints the same device pixels
 // for a logical box.
 inline QRect deviceBox(const QRect& logical, qreal scale) {
-    return toQRect(panel::deviceBox(
-        panel::Rect{logical.left(), logical.top(), logical.width(), logical.height()}, scale));
+    return toQRect(panel::deviceBox(fromQRect(logical), scale));
 }

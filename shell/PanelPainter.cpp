@@ -92,12 +92,10 @@ void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel, const
                              qreal scale, const QTransform& logical) const {
     const QRect deviceArea = deviceBox(area, scale);
     painter.fillRect(deviceArea, Qt::black);
-    const panel::Rect meets{deviceArea.left(), deviceArea.top(), deviceArea.width(),
-                            deviceArea.height()};
     if (layout_.scale() != scale) {
         layout_ = panel::FigureLayout(scale);
     }
-    panel::forEachFigure(panel, layout_, meets, [&](const panel::Figure& figure) {
+    panel::forEachFigure(panel, layout_, fromQRect(deviceArea), [&](const panel::Figure& figure) {
         const QRect at = toQRect(figure.deviceBox);
         switch (figure.kind) {
         case panel::FigureKind::Picture:

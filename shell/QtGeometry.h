@@ -11,6 +11,10 @@ inline QRect toQRect(const panel::Rect& r) {
     return {r.left, r.top, r.width, r.height};
 }
 
+inline panel::Rect fromQRect(const QRect& r) {
+    return {r.left(), r.top(), r.width(), r.height()};
+}
+
 inline QRectF toQRectF(const panel::FloatRect& r) {
     return {r.left, r.top, r.width, r.height};
 }

@@ -49,6 +49,28 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 constexpr std::array fillingStateNames = {
     "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"};
 
+xcb_get_property_cookie_t askState(xcb_connection_t* connection, xcb_window_t id) {
+    return xcb_get_property(connection, 0, id, atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0,
+                            32);
+}
+
+// The window's states as the server holds them, from the answer to
+// askState; empty when there is none.
+std::vector<xcb_atom_t> statesOf(xcb_connection_t* connection, xcb_get_property_cookie_t asked) {
+    const ReplyPtr<xcb_get_property_reply_t> state(
+        xcb_get_property_reply(connection, asked, nullptr));
+    if (!state || state->format != 32) {
+        return {};
+    }
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
+    return {atoms, atoms + xcb_get_property_value_length(state.get()) / 4};
+}
+
+bool isFilling(xcb_connection_t* connection, xcb_atom_t state) {
+    return std::any_of(fillingStateNames.begin(), fillingStateNames.end(),
+                       [&](const char* name) { return atom(connection, name) == state; });
+}
+
 } // namespace
 
 bool isX11() {
@@ -61,13 +83,11 @@ std::optional<Seen> seen(const QWidget& window) {
         return std::nullopt;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t netWmState = atom(connection, "_NET_WM_STATE");
-    const auto stateCookie = xcb_get_property(connection, 0, id, netWmState, XCB_ATOM_ATOM, 0, 32);
+    const auto stateCookie = askState(connection, id);
     const auto geometryCookie = xcb_get_geometry(connection, id);
     const ReplyPtr<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, geometryCookie, nullptr));
-    const ReplyPtr<xcb_get_property_reply_t> state(
-        xcb_get_property_reply(connection, stateCookie, nullptr));
+    const std::vector<xcb_atom_t> states = statesOf(connection, stateCookie);
     if (!geometry) {
         return std::nullopt;
     }
@@ -79,16 +99,8 @@ std::optional<Seen> seen(const QWidget& window) {
 
     Seen seen;
     seen.client = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
-    if (state && state->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
-        const int count = xcb_get_property_value_length(state.get()) / 4;
-        for (const char* name : fillingStateNames) {
-            const xcb_atom_t filling = atom(connection, name);
-            for (int i = 0; i < count; ++i) {
-                seen.filling = seen.filling || atoms[i] == filling;
-            }
-        }
-    }
+    seen.filling = std::any_of(states.begin(), states.end(),
+                               [&](xcb_atom_t state) { return isFilling(connection, state); });
     return seen;
 }
 
@@ -98,27 +110,16 @@ void forgetFillingStates(const QWidget& window) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t netWmState = atom(connection, "_NET_WM_STATE");
-    const ReplyPtr<xcb_get_property_reply_t> state(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, netWmState, XCB_ATOM_ATOM, 0, 32),
-        nullptr));
-    if (!state || state->format != 32) {
+    std::vector<xcb_atom_t> kept = statesOf(connection, askState(connection, id));
+    const auto filling = std::remove_if(kept.begin(), kept.end(), [&](xcb_atom_t state) {
+        return isFilling(connection, state);
+    });
+    if (filling == kept.end()) {
         return;
     }
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
-    const int count = xcb_get_property_value_length(state.get()) / 4;
-    std::vector<xcb_atom_t> kept;
-    std::vector<xcb_atom_t> filling;
-    for (const char* name : fillingStateNames) {
-        filling.push_back(atom(connection, name));
-    }
-    for (int i = 0; i < count; ++i) {
-        if (std::find(filling.begin(), filling.end(), atoms[i]) == filling.end()) {
-            kept.push_back(atoms[i]);
-        }
-    }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(kept.size()), kept.data());
+    kept.erase(filling, kept.end());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(kept.size()), kept.data());
     xcb_flush(connection);
 }
 

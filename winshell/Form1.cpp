@@ -62,13 +62,9 @@ Form1::Form1(HINSTANCE instance)
     registerClass(instance);
     // Laid out for the system's DPI; sized again below for the DPI of the
     // monitor the window is on.
-    const panel::Rect client = panel::clientAreaPixels();
     const UINT dpi = DpiApi::instance().forNewWindow();
-    const panel::Size size = panel::clientSize(scaleOf(dpi));
-    const panel::Rect place = panel::deviceBox(client, scaleOf(dpi));
     const RECT frame = DpiApi::instance().windowRectFor(
-        {place.left, place.top, place.left + size.width, place.top + size.height}, windowStyle,
-        windowExStyle, dpi);
+        toRect(panel::clientDeviceArea(scaleOf(dpi))), windowStyle, windowExStyle, dpi);
     const std::wstring caption = widen(identity::windowCaption);
     window_ = CreateWindowExW(windowExStyle, className, caption.c_str(), windowStyle, frame.left,
                               frame.top, frame.right - frame.left, frame.bottom - frame.top,

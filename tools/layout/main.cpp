@@ -17,7 +17,9 @@
 //                    in logical pixels; array members are <name>_<index>
 // device_client, device_box_<name>
 //                    the same boxes in device pixels at --scale, each edge
-//                    at the device pixel nearest to it (as both windows draw)
+//                    at the device pixel nearest to it (as both windows draw;
+//                    the client area's size is the size rounded, as both
+//                    windows give it)
 // shapes             the names of the shapes, topmost first
 // kind_<name>        a shape's kind: rectangle or circle
 // fill_<name>        a shape's fill as the window opens, six hex digits
@@ -115,11 +117,7 @@ int main(int argc, char** argv) {
     const Rect client = clientAreaPixels();
     std::printf("client_left=%d\nclient_top=%d\nclient_width=%d\nclient_height=%d\n", client.left,
                 client.top, client.width, client.height);
-    // The client area's corner lands on its nearest device pixel; its size is
-    // the one both front ends give it.
-    const Rect corner = deviceBox({client.left, client.top, 0, 0}, scale);
-    const Size size = clientSize(scale);
-    printBox("device_client", {corner.left, corner.top, size.width, size.height});
+    printBox("device_client", clientDeviceArea(scale));
     for (const auto& [prefix, button] :
          {std::pair{"command1", names::Command1}, std::pair{"command2", names::Command2}}) {
         const Point p = clickPoint(button);
