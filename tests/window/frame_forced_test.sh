@@ -90,8 +90,18 @@ state() {
 [ "$(geometry)" = "$want" ] || fail "opened at $(geometry), not $want"
 # The pointer rests away from the buttons, so that none is lit.
 xdotool mousemove 1200 1000
-# The idle look as it opened: the mask at the top right of the picture is
-# dark grey once the first paint is on screen.
+# The idle look, as the window draws it whole. Just after it opens, a
+# manager still adjusting its frame (fluxbox on a loaded machine) can keep
+# the bottom rows of the first paint off the screen until the window next
+# draws itself whole; going back from a resize does. So the picture is taken
+# once the window is back from a first resize, which is forced again below.
+xdotool windowsize "$window" 600 400
+for _ in $(seq 30); do
+    sleep 0.1
+    [ "$(geometry)" = "$want" ] && break
+done
+# The mask at the top right of the picture is dark grey once the paint is on
+# screen.
 for _ in $(seq 50); do
     snapshot "$tmp/idle.png" &&
         [ "$(convert "$tmp/idle.png" -format "%[hex:u.p{$((probe_x - picture_left)),$((probe_y - picture_top))}]" \
