@@ -4,6 +4,7 @@
 // the change events of Start and Stop, and the buttons as they were.
 #include "DpiApi.h"
 #include "Form1.h"
+#include "MessageLoop.h"
 #include "panel/Layout.h"
 #include "resource.h"
 
@@ -97,18 +98,10 @@ class PanelAccessibleTest : public testing::Test {
         UnhookWinEvent(hook_);
     }
 
-    // Handles every message that is waiting, as the program's loop does; the
-    // events of the hook come that way too.
+    // Handles every message that is waiting, through the program's own loop;
+    // the events of the hook come that way too.
     void pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                continue;
-            }
-            if (form_.handle() == nullptr || !IsDialogMessageW(form_.handle(), &message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+        while (MessageLoop::handleWaiting(form_)) {
         }
     }
 
