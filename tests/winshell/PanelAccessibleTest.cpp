@@ -2,6 +2,7 @@
 // process through the system's accessibility interfaces: the panel as the
 // client object's first child over the photograph, its name and description,
 // the change events of Start and Stop, and the buttons as they were.
+#include "AccessibleReading.h"
 #include "DpiApi.h"
 #include "Form1.h"
 #include "MessageLoop.h"
@@ -12,58 +13,27 @@
 
 #include <windows.h>
 
-#include <oleacc.h>
-
 #include <string>
-#include <vector>
 
 namespace {
 
 using namespace panel::names;
 
-struct Event {
-    HWND window;
-    LONG object;
-    LONG child;
-};
-
-std::vector<Event> descriptionChanges;
-
-void CALLBACK onDescriptionChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
-                                  DWORD) {
-    descriptionChanges.push_back({window, object, child});
-}
-
-VARIANT childId(LONG id) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
+using namespace accessible;
 
 const VARIANT self = childId(CHILDID_SELF);
 const VARIANT panelChild = childId(1);
 
-// A text property of an element, or "(none)" when it has none.
-template <typename Getter> std::wstring textOf(Getter get) {
-    BSTR text = nullptr;
-    const HRESULT result = get(&text);
-    std::wstring value = result == S_OK && text != nullptr ? std::wstring(text) : L"(none)";
-    SysFreeString(text);
-    return value;
-}
-
 std::wstring nameOf(IAccessible* object, const VARIANT& child) {
-    return textOf([&](BSTR* t) { return object->get_accName(child, t); });
+    return textOf(object, child, &IAccessible::get_accName);
 }
 
 std::wstring descriptionOf(IAccessible* object, const VARIANT& child) {
-    return textOf([&](BSTR* t) { return object->get_accDescription(child, t); });
+    return textOf(object, child, &IAccessible::get_accDescription);
 }
 
 std::wstring shortcutOf(IAccessible* object, const VARIANT& child) {
-    return textOf([&](BSTR* t) { return object->get_accKeyboardShortcut(child, t); });
+    return textOf(object, child, &IAccessible::get_accKeyboardShortcut);
 }
 
 LONG roleOf(IAccessible* object, const VARIANT& child) {
