@@ -41,14 +41,14 @@ eval "$("$layout")"
 run_inside_virtual_display "$0" --minutes "$minutes" --program "$program" --title "$title" \
     --log "$log"
 export QT_QPA_PLATFORM=xcb
+# shellcheck source=bench/lib/measures.sh
+. "$root/bench/lib/measures.sh"
 
 "$program" </dev/null >/dev/null 2>&1 &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) || true
+wid=$(window_of "$title") || true
 [ -n "$wid" ] || { echo "the window did not appear" >&2; kill "$pid"; exit 1; }
 
-# shellcheck source=bench/lib/measures.sh
-. "$root/bench/lib/measures.sh"
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1 mousemove 1200 1000; }
 

@@ -27,7 +27,7 @@ import shutil
 import subprocess
 import time
 
-from checks import CheckFailed, Report, load_identity, main
+from checks import CheckFailed, Report, load_identity, main, windows_license
 
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PENDING_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
@@ -142,11 +142,6 @@ def stop(process):
     if process.poll() is None:
         process.kill()
         process.wait()
-
-
-def windows_license(path):
-    """LICENSE with the line ends of Windows, as the install and the zip hold it."""
-    return pathlib.Path(path).read_bytes().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
 
 
 def check_installed(report, wine, identity, kind, others, args):

@@ -10,7 +10,7 @@ import pathlib
 import re
 import struct
 
-from checks import CheckFailed, Report, load_identity, main, run
+from checks import PNG_SIGNATURE, CheckFailed, Report, load_identity, main, run
 
 VS_FIXEDFILEINFO_SIGNATURE = 0xFEEF04BD
 RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
@@ -19,7 +19,6 @@ RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
 # PNG. (size, bits per pixel, stored as PNG)
 ICON_IMAGES = [(32, 4, False), (32, 8, False)] + [
     (size, 32, size == 256) for size in (16, 20, 24, 32, 40, 48, 64, 256)]
-PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 
 def align4(offset):

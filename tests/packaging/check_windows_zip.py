@@ -7,7 +7,7 @@ import argparse
 import pathlib
 import zipfile
 
-from checks import Report, load_identity, main
+from checks import Report, load_identity, main, windows_license
 
 
 def check(args):
@@ -23,8 +23,7 @@ def check(args):
         folder = f"{stem}/"
         expected = {
             folder + identity["original_filename"]: pathlib.Path(args.exe).read_bytes(),
-            folder + "LICENSE.txt": pathlib.Path(args.license).read_bytes()
-            .replace(b"\r\n", b"\n").replace(b"\n", b"\r\n"),
+            folder + "LICENSE.txt": windows_license(args.license),
         }
         report.equal("files in the zip", sorted(names), sorted(expected))
         for name, data in expected.items():

@@ -1,7 +1,9 @@
 """Helpers shared by the packaging checks: the identity the build was
-configured with, reading desktop entries and PNG headers, and reporting."""
+configured with, reading desktop entries and PNG headers, the licence as the
+Windows packages hold it, and reporting."""
 
 import json
+import pathlib
 import re
 import struct
 import subprocess
@@ -67,10 +69,18 @@ def read_desktop_entry(path):
     return entries
 
 
+def windows_license(path):
+    """LICENSE with the line ends of Windows, as the install and the zip hold it."""
+    return pathlib.Path(path).read_bytes().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+    if head[:8] != PNG_SIGNATURE or head[12:16] != b"IHDR":
         raise CheckFailed(f"{path} is not a PNG file")
     return struct.unpack(">II", head[16:24])
 

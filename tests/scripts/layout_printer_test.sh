@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The layout printer, which every script and window test reads: its output
 # is valid shell even for a caption with quotes in it, its device boxes are
-# the logical ones at the scale (the client area's size rounded as a size), every shape has a kind and a fill, the probe
-# pixel lies on a mask and shows that mask's idle colour, and a scale that is
-# no positive number is refused rather than printed.
+# the logical ones at the scale (the client area's size rounded as a size),
+# every shape has a kind and a fill, the probe pixel lies on a mask and shows
+# that mask's idle colour, and a scale that is no positive number is refused
+# rather than printed.
 # Usage: layout_printer_test.sh <layout printer> <the identity's caption>
 # shellcheck disable=SC2154 # the printer's variables come by eval
 set -uo pipefail

@@ -113,7 +113,7 @@ def main():
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     program = subprocess.Popen([program_path], env=environment, stdin=subprocess.DEVNULL)
     try:
-        window_id = check(printer)
+        window_id = check(printed)
         # Closed from the frame, the program ends as it always does, with
         # everything it made for the screen reader released.
         subprocess.run(["wmctrl", "-i", "-c", window_id], check=True)
@@ -130,8 +130,7 @@ def main():
     print("all checks passed")
 
 
-def check(printer):
-    boxes = layout(printer)
+def check(boxes):
     found = subprocess.run(["timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name",
                             f"^{CAPTION}$"], capture_output=True, text=True)
     if not found.stdout.split():

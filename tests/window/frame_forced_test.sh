@@ -16,7 +16,7 @@ manager=$4
 # shellcheck source=tests/window/servers.sh
 . "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
 
-eval "$("$layout" --scale "$scale")"
+read_layout "$scale"
 # The client area in device pixels at this scale.
 want=$device_client
 
@@ -30,7 +30,7 @@ none) ;;
 icewm | fluxbox | awesome)
     "$manager" </dev/null >"$tmp/manager.log" 2>&1 &
     pids+=($!)
-    wait_until has_window_manager || fail "$manager did not start"
+    wait_for_window_manager || fail "$manager did not start"
     ;;
 *) fail "no such case: $manager" ;;
 esac
@@ -38,16 +38,8 @@ esac
 QT_SCALE_FACTOR=$scale "$program" </dev/null >"$tmp/out" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
-[ -n "$window" ] || fail "no window named '$caption' appeared"
+find_window
 
-geometry() {
-    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
-filling_state() {
-    xprop -id "$window" _NET_WM_STATE | grep -oE '_NET_WM_STATE_(MAXIMIZED_[A-Z]+|FULLSCREEN)'
-}
 # The photograph with its shapes: the buttons are left out, as their look
 # follows whether the manager has made the window active, which a state
 # change may alter.

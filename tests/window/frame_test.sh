@@ -31,13 +31,6 @@ program_pid=$!
 pids+=("$program_pid")
 find_window
 
-geometry() {
-    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
-filling_state() {
-    xprop -id "$window" _NET_WM_STATE | grep -oE '_NET_WM_STATE_(MAXIMIZED_[A-Z]+|FULLSCREEN)'
-}
 snapshot() {
     import -window "$window" "$1" 2>/dev/null
 }

@@ -80,3 +80,14 @@ find_window() {
     window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
     [ -n "$window" ] || fail "no window named '$caption' appeared"
 }
+
+# The window's client area on the screen, in device pixels: "x y width height".
+geometry() {
+    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+# The states that make the window fill the screen or one of its sides, one a
+# line; nothing when it is in its normal state.
+filling_state() {
+    xprop -id "$window" _NET_WM_STATE | grep -oE '_NET_WM_STATE_(MAXIMIZED_[A-Z]+|FULLSCREEN)'
+}

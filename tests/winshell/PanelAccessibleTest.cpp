@@ -2,8 +2,10 @@
 // process through the system's accessibility interfaces: the panel as the
 // client object's first child over the photograph, its name and description,
 // the change events of Start and Stop, and the buttons as they were.
+#include "AccessibleReading.h"
 #include "DpiApi.h"
 #include "Form1.h"
+#include "MessageLoop.h"
 #include "panel/Layout.h"
 #include "resource.h"
 
@@ -11,58 +13,27 @@
 
 #include <windows.h>
 
-#include <oleacc.h>
-
 #include <string>
-#include <vector>
 
 namespace {
 
 using namespace panel::names;
 
-struct Event {
-    HWND window;
-    LONG object;
-    LONG child;
-};
-
-std::vector<Event> descriptionChanges;
-
-void CALLBACK onDescriptionChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
-                                  DWORD) {
-    descriptionChanges.push_back({window, object, child});
-}
-
-VARIANT childId(LONG id) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
+using namespace accessible;
 
 const VARIANT self = childId(CHILDID_SELF);
 const VARIANT panelChild = childId(1);
 
-// A text property of an element, or "(none)" when it has none.
-template <typename Getter> std::wstring textOf(Getter get) {
-    BSTR text = nullptr;
-    const HRESULT result = get(&text);
-    std::wstring value = result == S_OK && text != nullptr ? std::wstring(text) : L"(none)";
-    SysFreeString(text);
-    return value;
-}
-
 std::wstring nameOf(IAccessible* object, const VARIANT& child) {
-    return textOf([&](BSTR* t) { return object->get_accName(child, t); });
+    return textOf(object, child, &IAccessible::get_accName);
 }
 
 std::wstring descriptionOf(IAccessible* object, const VARIANT& child) {
-    return textOf([&](BSTR* t) { return object->get_accDescription(child, t); });
+    return textOf(object, child, &IAccessible::get_accDescription);
 }
 
 std::wstring shortcutOf(IAccessible* object, const VARIANT& child) {
-    return textOf([&](BSTR* t) { return object->get_accKeyboardShortcut(child, t); });
+    return textOf(object, child, &IAccessible::get_accKeyboardShortcut);
 }
 
 LONG roleOf(IAccessible* object, const VARIANT& child) {
@@ -97,18 +68,10 @@ class PanelAccessibleTest : public testing::Test {
         UnhookWinEvent(hook_);
     }
 
-    // Handles every message that is waiting, as the program's loop does; the
-    // events of the hook come that way too.
+    // Handles every message that is waiting, through the program's own loop;
+    // the events of the hook come that way too.
     void pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                continue;
-            }
-            if (form_.handle() == nullptr || !IsDialogMessageW(form_.handle(), &message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
+        while (MessageLoop::handleWaiting(form_)) {
         }
     }
 

@@ -5,6 +5,7 @@
 // each and none for the lamps' steps, then closes the window, which must end
 // the program with status 0.
 // Usage: read_panel.exe PROGRAM.exe
+#include "AccessibleReading.h"
 #include "Identity.h"
 #include "WideText.h"
 #include "panel/SpokenLook.h"
@@ -12,25 +13,12 @@
 
 #include <windows.h>
 
-#include <oleacc.h>
-
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
-struct Change {
-    HWND window;
-    LONG object;
-    LONG child;
-};
-std::vector<Change> changes;
-
-void CALLBACK onDescriptionChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
-                                  DWORD) {
-    changes.push_back({window, object, child});
-}
+using namespace accessible;
 
 [[noreturn]] void fail(const std::wstring& message) {
     std::fwprintf(stdout, L"FAIL: %ls\n", message.c_str());
@@ -62,25 +50,11 @@ BOOL CALLBACK findWindowOf(HWND window, LPARAM context) {
     GetWindowThreadProcessId(window, &process);
     wchar_t caption[64] = {};
     GetWindowTextW(window, caption, 64);
-    if (process == found->process && IsWindowVisible(window) &&
-        caption == found->caption) {
+    if (process == found->process && IsWindowVisible(window) && caption == found->caption) {
         found->window = window;
         return FALSE;
     }
     return TRUE;
-}
-
-std::wstring text(IAccessible* object, LONG child,
-                  HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
-    VARIANT id;
-    VariantInit(&id);
-    id.vt = VT_I4;
-    id.lVal = child;
-    BSTR value = nullptr;
-    const HRESULT result = (object->*get)(id, &value);
-    std::wstring out = result == S_OK && value != nullptr ? std::wstring(value) : L"(none)";
-    SysFreeString(value);
-    return out;
 }
 
 // A path as the program's command line names it; Wine's Z: drive is the
@@ -96,21 +70,21 @@ std::wstring windowsPath(std::wstring path) {
 }
 
 void expectOneChange(HWND window, const wchar_t* after) {
-    for (int i = 0; i < 50 && changes.empty(); ++i) {
+    for (int i = 0; i < 50 && descriptionChanges.empty(); ++i) {
         pumpFor(100);
     }
-    if (changes.size() != 1 || changes[0].window != window || changes[0].object != OBJID_CLIENT ||
-        changes[0].child != 1) {
-        fail(std::wstring(L"after ") + after + L" " + std::to_wstring(changes.size()) +
+    if (descriptionChanges.size() != 1 || descriptionChanges[0].window != window ||
+        descriptionChanges[0].object != OBJID_CLIENT || descriptionChanges[0].child != 1) {
+        fail(std::wstring(L"after ") + after + L" " + std::to_wstring(descriptionChanges.size()) +
              L" description changes of the panel came, not one");
     }
     // The lamps' steps go on: a second of them says nothing.
     pumpFor(1000);
-    if (changes.size() != 1) {
+    if (descriptionChanges.size() != 1) {
         fail(std::wstring(L"after ") + after + L" the panel went on announcing (" +
-             std::to_wstring(changes.size()) + L" changes)");
+             std::to_wstring(descriptionChanges.size()) + L" changes)");
     }
-    changes.clear();
+    descriptionChanges.clear();
 }
 
 } // namespace
@@ -157,7 +131,7 @@ int wmain(int argc, wchar_t** argv) {
     if (client->get_accChildCount(&count) != S_OK || count != 3) {
         fail(L"the client object has " + std::to_wstring(count) + L" children, not 3");
     }
-    const std::wstring name = text(client, 1, &IAccessible::get_accName);
+    const std::wstring name = textOf(client, childId(1), &IAccessible::get_accName);
     if (name != widen(panel::accessibleName)) {
         fail(L"its first child is called " + name);
     }
@@ -170,11 +144,11 @@ int wmain(int argc, wchar_t** argv) {
                  {IDC_COMMAND2, L"Stop", panel::Look::Idle}};
     for (const auto& step : steps) {
         if (step.button != 0) {
-            changes.clear();
+            descriptionChanges.clear();
             PostMessageW(GetDlgItem(window, step.button), BM_CLICK, 0, 0);
             expectOneChange(window, step.what);
         }
-        const std::wstring said = text(client, 1, &IAccessible::get_accDescription);
+        const std::wstring said = textOf(client, childId(1), &IAccessible::get_accDescription);
         const std::wstring expected = widen(panel::describe(step.look));
         if (said != expected) {
             fail(std::wstring(L"after ") + step.what + L" the panel says " + said);
