@@ -31,6 +31,7 @@
 
 #include <array>
 #include <cstddef>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,6 +71,15 @@ constexpr Rect toPixels(const Rect& twips) {
     return {twipsToPixels(twips.left), twipsToPixels(twips.top), twipsToPixels(twips.width),
             twipsToPixels(twips.height)};
 }
+
+// The word for a kind in messages: "push button", "text field".
+std::string_view kindName(Kind kind);
+
+// Readable in messages and test failures: a box as {left, top, width,
+// height}, a kind or form by its word ("push button", "circle").
+std::ostream& operator<<(std::ostream& os, const Rect& r);
+std::ostream& operator<<(std::ostream& os, Kind kind);
+std::ostream& operator<<(std::ostream& os, Form form);
 
 // One fixed element of the window with its initial properties.
 struct Element {
@@ -240,6 +250,9 @@ constexpr ElementId element(std::string_view name, int index = 0) {
     throw std::invalid_argument("no element named " +
                                 (index != 0 ? memberName(name, index) : std::string(name)));
 }
+
+// An element by its display name.
+std::ostream& operator<<(std::ostream& os, ElementId id);
 
 // The members of a control array, addressed by their index 1 to 8.
 class ElementArray {

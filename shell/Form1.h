@@ -32,14 +32,6 @@ class Form1 : public QWidget {
     // has come round, in a fixed order, then one redraw of what they changed.
     void beat();
 
-    // The heartbeat's interval: the greatest common divisor of the timers'
-    // periods, so that every period is a whole number of beats.
-    static int beatMs();
-
-    // A timer as the window runs it: its period, and whether it ticks now.
-    int timerPeriod(panel::ElementId timer) const;
-    bool isTimerRunning(panel::ElementId timer) const;
-
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -260,13 +260,13 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case WM_SETTINGCHANGE:
-        // The buttons and labels take a new message font.
+        // The buttons take a new message font.
         if (wParam == SPI_SETNONCLIENTMETRICS) {
             applyDpi(dpi_);
         }
         break;
     case WM_SYSCOLORCHANGE:
-        // Command2 and the labels are drawn in system colours.
+        // Command2 is drawn in a system colour.
         InvalidateRect(window_, nullptr, FALSE);
         InvalidateRect(command2_, nullptr, TRUE);
         break;
@@ -374,7 +374,7 @@ void Form1::applyDpi(UINT dpi) {
         DeleteObject(font_);
     }
     font_ = font;
-    painter_.prepare(scale_, font_);
+    painter_.prepare(scale_);
     icons_.apply(window_, instance_, dpi);
 
     for (panel::ElementId id : {Command1, Command2}) {

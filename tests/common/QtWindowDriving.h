@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <string_view>
@@ -27,6 +28,18 @@ inline QPushButton* button(Form1& form, panel::ElementId id) {
 inline void flushPaints(QWidget& widget) {
     QCoreApplication::sendPostedEvents(&widget, QEvent::UpdateRequest);
     QCoreApplication::sendPostedEvents(widget.window(), QEvent::UpdateRequest);
+}
+
+// The window's one heartbeat, which drives all three timers.
+inline QTimer* heartbeatOf(Form1& form) {
+    return form.findChild<QTimer*>(QStringLiteral("heartbeat"));
+}
+
+// A timer ticks in the window while the panel has it enabled and the
+// heartbeat beats.
+inline bool isTimerRunning(Form1& form, panel::ElementId timer) {
+    const QTimer* heartbeat = heartbeatOf(form);
+    return form.panel().isEnabled(timer) && heartbeat != nullptr && heartbeat->isActive();
 }
 
 } // namespace windowtest

@@ -106,7 +106,7 @@ TEST(FreshPanel, IsTheIdleLook) {
     for (ElementId timer : timers) {
         EXPECT_FALSE(p.isEnabled(timer)) << entry(timer).name;
     }
-    EXPECT_TRUE(p.pendingChanges().empty());
+    EXPECT_TRUE(pendingChanges(p).empty());
 }
 
 TEST(FreshPanel, ShapeStatesFollowTheTable) {

@@ -109,14 +109,20 @@ TEST(Session, EachStepAnswersWhatTheWindowMustDo) {
 
 TEST(Session, TheTimersFollowStartAndStop) {
     Session session;
-    session.deliver(Event::Command1Click);
+    EXPECT_TRUE(session.deliver(Event::Command1Click).heartbeat);
     for (ElementId t : timers) {
-        EXPECT_TRUE(session.isTimerRunning(t));
+        EXPECT_TRUE(session.panel().isEnabled(t)) << t;
     }
-    session.deliver(Event::Command2Click);
+    EXPECT_FALSE(session.deliver(Event::Command2Click).heartbeat);
     for (ElementId t : timers) {
-        EXPECT_FALSE(session.isTimerRunning(t));
+        EXPECT_FALSE(session.panel().isEnabled(t)) << t;
     }
+    // Stopped, the beats tick nothing.
+    const std::string middle = session.panel().text(txt1);
+    for (int beat = 0; beat < 10; ++beat) {
+        EXPECT_TRUE(session.beat().boxes.empty());
+    }
+    EXPECT_EQ(session.panel().text(txt1), middle);
 }
 
 TEST(Session, AfterClosingNothingTicksOrStartsAgain) {
@@ -125,9 +131,6 @@ TEST(Session, AfterClosingNothingTicksOrStartsAgain) {
     session.beat();
     const std::string middle = session.panel().text(txt1);
     session.close();
-    for (ElementId t : timers) {
-        EXPECT_FALSE(session.isTimerRunning(t));
-    }
     // A wake-up or a click still on its way when the window closed.
     for (Event event : {Event::FastTimerTick, Event::Command1Click, Event::Command2Click}) {
         const Frame frame = event == Event::FastTimerTick ? session.beat() : session.deliver(event);
@@ -136,9 +139,10 @@ TEST(Session, AfterClosingNothingTicksOrStartsAgain) {
         EXPECT_FALSE(frame.focus);
     }
     EXPECT_EQ(session.panel().text(txt1), middle);
-    for (ElementId t : timers) {
-        EXPECT_FALSE(session.isTimerRunning(t));
+    for (int beat = 0; beat < 10; ++beat) {
+        EXPECT_TRUE(session.beat().boxes.empty());
     }
+    EXPECT_EQ(session.panel().text(txt1), middle);
 }
 
 } // namespace

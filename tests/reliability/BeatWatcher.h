@@ -19,7 +19,8 @@ namespace reliability {
 class BeatWatcher : public QObject {
   public:
     explicit BeatWatcher(Form1& form) : form_(form) {
-        QTimer* heartbeat = form.findChild<QTimer*>(QStringLiteral("heartbeat"));
+        heartbeat_ = form.findChild<QTimer*>(QStringLiteral("heartbeat"));
+        QTimer* heartbeat = heartbeat_;
         if (heartbeat == nullptr) {
             fault_ = "the window has no heartbeat timer";
             return;
@@ -67,12 +68,15 @@ class BeatWatcher : public QObject {
         if (auto f = checkAnyMoment(form_.panel())) {
             report(*f);
         }
+        // The heartbeat beats exactly while the panel has a timer enabled.
+        bool anyEnabled = false;
         for (panel::ElementId t :
              {panel::names::FastTimer, panel::names::Timer1, panel::names::Timer2}) {
-            if (form_.isTimerRunning(t) != form_.panel().isEnabled(t)) {
-                report(panel::displayName(t) +
-                       " runs in the window but not in the panel, or the reverse");
-            }
+            anyEnabled = anyEnabled || form_.panel().isEnabled(t);
+        }
+        if (heartbeat_->isActive() != anyEnabled) {
+            report(anyEnabled ? "the heartbeat stopped while the panel runs"
+                              : "the heartbeat beats while every timer is off");
         }
     }
 
@@ -111,6 +115,7 @@ class BeatWatcher : public QObject {
     }
 
     Form1& form_;
+    QTimer* heartbeat_ = nullptr;
     Snapshot seen_;
     int beats_ = 0;
     int bottomQuiet_ = 0;

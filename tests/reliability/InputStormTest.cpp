@@ -166,8 +166,9 @@ class InputStormTest : public QObject {
         QTest::mouseClick(stop, Qt::LeftButton);
         QCoreApplication::processEvents();
         flushPaints(form);
-        QVERIFY(!form.isTimerRunning(FastTimer) && !form.isTimerRunning(Timer1) &&
-                !form.isTimerRunning(Timer2));
+        QVERIFY(!windowtest::isTimerRunning(form, FastTimer) &&
+                !windowtest::isTimerRunning(form, Timer1) &&
+                !windowtest::isTimerRunning(form, Timer2));
         Snapshot after = Snapshot::of(form.panel());
         const Snapshot idle = Snapshot::of(panel::Panel{});
         after.texts = idle.texts;
