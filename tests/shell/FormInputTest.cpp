@@ -184,7 +184,7 @@ class FormInputTest : public QObject {
         Form1 form;
         QVERIFY(showAndActivate(form));
         form.deliver(panel::Event::Command1Click);
-        form.beat();
+        beatOnePeriod(form, FastTimer);
         QVERIFY(form.panel().isVisible(LED1));
         QVERIFY(!form.panel().isVisible(LED2));
         QTest::mouseClick(button(form, Command1), Qt::LeftButton);
@@ -192,11 +192,11 @@ class FormInputTest : public QObject {
         QCOMPARE(hex(centreOf(image, LED1)), hex(rgb(colours::green)));
         QCOMPARE(hex(centreOf(image, LED2)), hex(rgb(colours::green)));
         QCOMPARE(QApplication::focusWidget(), button(form, Command2));
-        form.beat();
+        beatOnePeriod(form, FastTimer);
         image = grabImage(form);
         QVERIFY(firstPixelNotOfPicture(image, elementBox(LED1)).isEmpty());
         QVERIFY(firstPixelNotOfPicture(image, elementBox(LED2)).isEmpty());
-        form.beat();
+        beatOnePeriod(form, FastTimer);
         QVERIFY(form.panel().isVisible(LED1) && form.panel().isVisible(LED2));
         QTest::keyClick(form.windowHandle(), Qt::Key_Return);
         QVERIFY(!form.panel().isVisible(LED1) && !form.panel().isVisible(LED2));

@@ -112,9 +112,9 @@ void apply(Form1& form, Input input) {
         pressAccessKey(form, Command2, Qt::Key_T);
         break;
     case Input::Beats:
-        // Two whole rounds of both rows: every lamp steps, blinks and goes out.
-        for (int i = 0; i < 16; ++i) {
-            form.beat();
+        // Eight ticks of both rows: every lamp steps, blinks and goes out.
+        for (int tick = 0; tick < 8; ++tick) {
+            beatOnePeriod(form, Timer2);
         }
         break;
     }

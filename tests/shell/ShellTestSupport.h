@@ -189,6 +189,18 @@ inline QRegion regionOf(const panel::BoxList& boxes) {
     return region;
 }
 
+// A timer's period in beats of the heartbeat.
+inline int beatsOf(panel::ElementId timer) {
+    return panel::entry(timer).periodMs / panel::Session::beatMs;
+}
+
+// Beats the window's heartbeat by hand for one period of a timer.
+inline void beatOnePeriod(Form1& form, panel::ElementId timer) {
+    for (int beat = 0; beat < beatsOf(timer); ++beat) {
+        form.beat();
+    }
+}
+
 // The longest of the timers' periods in beats: after that many beats every
 // timer has ticked at least once.
 inline int beatsForEveryTimer() {
