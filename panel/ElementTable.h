@@ -232,6 +232,22 @@ constexpr const Element& entry(ElementId id) {
     return elements[id.row];
 }
 
+// A push button's caption marks its access key with "&" ("S&top"; "&&" is
+// a plain "&"). The key, upper case, or 0 for none; and the caption as shown.
+constexpr char accessKey(std::string_view caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            const char marked = caption[++i];
+            if (marked != '&') {
+                return marked >= 'a' && marked <= 'z' ? static_cast<char>(marked - 'a' + 'A')
+                                                      : marked;
+            }
+        }
+    }
+    return 0;
+}
+std::string shownCaption(std::string_view caption);
+
 // How an element is named to people, in messages and test failures: its
 // name, and for a member of a control array its index, as in "GndLED(4)".
 std::string displayName(ElementId id);

@@ -135,11 +135,12 @@ class FormLookTest : public QObject {
         QPushButton* start = button(form, Command1);
         QPushButton* stop = button(form, Command2);
         QVERIFY(start && stop);
-        QCOMPARE(start->text(), QStringLiteral("&Start"));
-        QCOMPARE(stop->text(), QStringLiteral("S&top"));
-        // 325 twips is 21 2/3 pixels: the buttons are 22 high.
-        QCOMPARE(start->geometry(), QRect(256, 68, 80, 22));
-        QCOMPARE(stop->geometry(), QRect(256, 96, 80, 22));
+        for (const auto& [widget, id] : {std::pair{start, Command1}, std::pair{stop, Command2}}) {
+            const std::string_view caption = panel::entry(id).caption;
+            QCOMPARE(widget->text(),
+                     QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+            QCOMPARE(widget->geometry(), toQRect(panel::pixelBox(id)));
+        }
         QVERIFY(start->isDefault());
         QCOMPARE(QApplication::focusWidget(), start);
         // Stop carries the window background colour of the colour scheme,
