@@ -30,6 +30,16 @@ inline void flushPaints(QWidget& widget) {
     QCoreApplication::sendPostedEvents(widget.window(), QEvent::UpdateRequest);
 }
 
+// The key that, with Alt, clicks a button: the letter or digit its caption
+// marks with "&".
+inline Qt::Key accessKeyOf(panel::ElementId button) {
+    const char key = panel::accessKey(panel::entry(button).caption);
+    if (key >= '0' && key <= '9') {
+        return static_cast<Qt::Key>(Qt::Key_0 + (key - '0'));
+    }
+    return static_cast<Qt::Key>(Qt::Key_A + (key - 'A'));
+}
+
 // The window's one heartbeat, which drives all three timers.
 inline QTimer* heartbeatOf(Form1& form) {
     return form.findChild<QTimer*>(QStringLiteral("heartbeat"));

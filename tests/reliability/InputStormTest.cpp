@@ -50,9 +50,9 @@ const char* nameOf(Input input) {
     case Input::Space:
         return "Space";
     case Input::AltS:
-        return "Alt+S";
+        return "Alt and Command1's access key";
     case Input::AltT:
-        return "Alt+T";
+        return "Alt and Command2's access key";
     case Input::Tab:
         return "Tab";
     case Input::ClickStart:
@@ -105,10 +105,12 @@ class InputStormTest : public QObject {
                 QTest::keyClick(keyTarget(form), Qt::Key_Space);
                 break;
             case Input::AltS:
-                QTest::keyClick(keyTarget(form), Qt::Key_S, Qt::AltModifier);
+                QTest::keyClick(keyTarget(form), windowtest::accessKeyOf(Command1),
+                                Qt::AltModifier);
                 break;
             case Input::AltT:
-                QTest::keyClick(keyTarget(form), Qt::Key_T, Qt::AltModifier);
+                QTest::keyClick(keyTarget(form), windowtest::accessKeyOf(Command2),
+                                Qt::AltModifier);
                 break;
             case Input::Tab:
                 QTest::keyClick(keyTarget(form), Qt::Key_Tab);

@@ -31,7 +31,8 @@ struct Step {
 const Key enter{Qt::Key_Return};
 const Key tab{Qt::Key_Tab};
 
-// A key of the shared table by its X keysym name ("alt+" for the Alt key).
+// A key of the shared table by its X keysym name ("alt+" for the Alt key;
+// "alt+Command1" is Alt with Command1's access key).
 Key keyNamed(const QString& name) {
     static const std::map<QString, Key> keys{
         {"Return", enter},
@@ -39,8 +40,8 @@ Key keyNamed(const QString& name) {
         {"space", {Qt::Key_Space}},
         {"Tab", tab},
         {"Escape", {Qt::Key_Escape}},
-        {"alt+s", {Qt::Key_S, Qt::AltModifier}},
-        {"alt+t", {Qt::Key_T, Qt::AltModifier}},
+        {"alt+Command1", {windowtest::accessKeyOf(Command1), Qt::AltModifier}},
+        {"alt+Command2", {windowtest::accessKeyOf(Command2), Qt::AltModifier}},
     };
     const auto found = keys.find(name);
     if (found == keys.end()) {
@@ -50,8 +51,8 @@ Key keyNamed(const QString& name) {
 }
 
 char buttonNamed(const QString& name) {
-    if (name == "Start" || name == "Stop") {
-        return name == "Start" ? 'S' : 'T';
+    if (name == "Command1" || name == "Command2") {
+        return name == "Command1" ? 'S' : 'T';
     }
     if (name != "none") {
         qFatal("key table: unknown button %s", qPrintable(name));

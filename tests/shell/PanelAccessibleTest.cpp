@@ -112,10 +112,10 @@ void apply(Form1& form, Input input) {
         QTest::mouseClick(button(form, Command2), Qt::LeftButton);
         break;
     case Input::AltS:
-        pressAccessKey(form, Command1, Qt::Key_S);
+        pressAccessKey(form, Command1, windowtest::accessKeyOf(Command1));
         break;
     case Input::AltT:
-        pressAccessKey(form, Command2, Qt::Key_T);
+        pressAccessKey(form, Command2, windowtest::accessKeyOf(Command2));
         break;
     case Input::Beats:
         // Eight ticks of both rows: every lamp steps, blinks and goes out.

@@ -438,7 +438,7 @@ TEST_P(Form1Keys, FromNoButtonFocused) {
             FAIL() << "no way to press " << step.key << " from inside the process";
         }
         EXPECT_EQ(running(), step.running);
-        EXPECT_EQ(GetFocus(), button(step.focusOn == "Start" ? IDC_COMMAND1 : IDC_COMMAND2));
+        EXPECT_EQ(GetFocus(), button(step.focusOn == "Command1" ? IDC_COMMAND1 : IDC_COMMAND2));
     }
 }
 
@@ -470,6 +470,9 @@ TEST_F(Form1Test, EscapeAndTheDialogCommandsDoNothing) {
 // for a second click. Alt with another key, or with Ctrl (AltGr), does
 // nothing.
 TEST_F(Form1Test, AltWithAnAccessKeyClicksItsButtonByTheKey) {
+    // The buttons' keys as their captions mark them.
+    const WPARAM start = static_cast<WPARAM>(panel::accessKey(panel::entry(Command1).caption));
+    const WPARAM stop = static_cast<WPARAM>(panel::accessKey(panel::entry(Command2).caption));
     const struct {
         const char* name;
         WPARAM key;
@@ -477,9 +480,11 @@ TEST_F(Form1Test, AltWithAnAccessKeyClicksItsButtonByTheKey) {
         bool running;
         int focus;
     } cases[] = {
-        {"Alt+S", 'S', false, true, IDC_COMMAND2},   {"Alt+T", 'T', false, false, IDC_COMMAND1},
-        {"Alt+X", 'X', false, false, IDC_COMMAND1},  {"Alt+F", 'F', false, false, IDC_COMMAND1},
-        {"AltGr+S", 'S', true, false, IDC_COMMAND1},
+        {"Alt and Start's key", start, false, true, IDC_COMMAND2},
+        {"Alt and Stop's key", stop, false, false, IDC_COMMAND1},
+        {"Alt+X", 'X', false, false, IDC_COMMAND1},
+        {"Alt+F", 'F', false, false, IDC_COMMAND1},
+        {"AltGr and Start's key", start, true, false, IDC_COMMAND1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -69,6 +69,12 @@ class Layout:
         self.probe = (int(self.values["probe_x"]), int(self.values["probe_y"]))
         self.probe_idle = colour("probe_idle")
 
+    def key(self, key):
+        """A key of the key table as xdotool names it: "alt+Command1" is Alt
+        with Command1's access key, from the element table."""
+        button = re.fullmatch(r"alt\+(Command[12])", key)
+        return "alt+" + self.values[button.group(1).lower() + "_key"] if button else key
+
     def numbers(self, name):
         return tuple(int(v) for v in self.values[name].split())
 
@@ -428,17 +434,18 @@ def case_looks(session, layout, looks, save):
     check_smooth_circle(looks, image, "GndLED_5", layout.yellow)
 
     # Start while LED1 is lit leaves both lamps lit; they flash together from
-    # then on. Alt+S at random moments until one lands while LED1 is lit.
+    # then on. Start's access key at random moments until one lands while
+    # LED1 is lit.
     together = None
     for attempt in range(40):
-        session.key("alt+s")
+        session.key(layout.key("alt+Command1"))
         image = session.grab()
         _, _, led1, led2 = looks.state(image)
         if led1 == led2:
             together = image
             break
         time.sleep(0.037 * (attempt % 3))
-    check(together is not None, "Alt+S never lit both green lamps")
+    check(together is not None, "Start's access key never lit both green lamps")
     states = set()
     for _ in range(25):
         image = session.grab()
@@ -502,7 +509,7 @@ def case_keys(session, layout, looks, save):
     click("Command2")
     check(not looks.running(wait_until(session, lambda i: not looks.running(i))),
           "a quick second click on Stop did not stop the panel")
-    looks_of = {"Start": focused_start, "Stop": focused_stop}
+    looks_of = {"Command1": focused_start, "Command2": focused_stop}
 
     def focus(image):
         now = buttons(image)
@@ -514,8 +521,8 @@ def case_keys(session, layout, looks, save):
     def reset():
         # A click on Stop: idle, the focus on Start, as when the window opens.
         click("Command2")
-        image = wait_until(session, lambda i: not looks.running(i) and focus(i) == "Start")
-        check(not looks.running(image) and focus(image) == "Start",
+        image = wait_until(session, lambda i: not looks.running(i) and focus(i) == "Command1")
+        check(not looks.running(image) and focus(image) == "Command1",
               "a click on Stop did not bring back the idle panel with the focus on Start")
 
     for name, steps in read_key_table(session.args.keys):
@@ -526,7 +533,7 @@ def case_keys(session, layout, looks, save):
             continue
         reset()
         for number, (key, clicked, state, owner) in enumerate(steps, 1):
-            session.key(key)
+            session.key(layout.key(key))
             want = lambda i: looks.running(i) == (state == "running") and focus(i) == owner
             image = wait_until(session, want, 3)
             if clicked == "none":
