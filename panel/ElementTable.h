@@ -1,6 +1,9 @@
 #pragma once
 
 // The panel's elements, each with its name, kind, place and initial state.
+// The table gives places in twips, as the panel was first laid out; the
+// front ends, the layout and the tests work in whole pixels (Layout.h: one
+// pixel is 15 twips at 96 dots per inch), and in device pixels at a scale.
 //
 // The names are the panel's own, from the window it was first drawn in, and
 // they stay: the handlers, the chasers' pair procedures (MidPairOn,
@@ -22,7 +25,8 @@
 //   MidLED(1..8)        the middle row's bar lamps, grey or lit green
 //   GndLED(1..8)        the bottom row's round yellow lamps, hidden or shown
 //   Image3              the instrument's photograph, under everything
-//   Label1..Label3      captions below the client area, never seen
+//   Label1..Label3      captions below the client area, never seen: data
+//                       only, no window draws them
 //
 // In both rows index 1 and 5 are the two centre lamps, 4 and 8 the outermost:
 // from left to right the lamps stand in the order 4, 3, 2, 1, 5, 6, 7, 8.
@@ -44,7 +48,9 @@ enum class Form { None, Rectangle, Circle };
 // 1440 twips make an inch; at 96 dots per inch a pixel is 15 twips.
 inline constexpr int twipsPerPixel = 15;
 
-// Left, top, width and height in twips from the client area's top-left corner.
+// Left, top, width and height from the client area's top-left corner: in
+// twips in the element table, in whole pixels once converted (toPixels,
+// Layout.h), in device pixels at a scale (deviceBox).
 struct Rect {
     int left = 0;
     int top = 0;
