@@ -327,16 +327,22 @@ def check_smooth_circle(looks, image, name, colour):
     check(len(blended) >= 4, "%s has hard edges: %d blended pixels" % (name, len(blended)))
 
 
-def pairs_allowed(k):
-    """The bottom row's pairs that can be lit while the middle row shows pair
-    k, from a fresh start: on beat n the middle row shows pair
-    ((n - 1) mod 4) + 1 and the bottom row, which moves on every second beat,
-    pair ((n // 2 - 1) mod 4) + 1, or none before beat 2. Both repeat every
-    eight beats, and beat 1 differs from beat 9."""
-    allowed = set()
-    for n in (k, k + 4, k + 8):
-        allowed.add(((n // 2 - 1) % 4) + 1 if n >= 2 else None)
-    return allowed
+def running_states(layout):
+    """Every (middle pair, bottom pair or None, LED1 lit) that the running
+    panel shows on some beat after a fresh start, from the beat and the
+    timers' periods the layout printer gives: after n beats each timer has
+    ticked n * beat // period times; the rows show pair ((ticks - 1) mod 4)
+    + 1 (the bottom row none before its first tick), and LED1 is lit after
+    an odd number of the blinker's ticks."""
+    beat = int(layout.values["beat_ms"])
+    fast, middle, bottom = (int(layout.values["period_" + t]) for t in ("FastTimer", "Timer1", "Timer2"))
+    cycle = math.lcm(2 * fast, 4 * middle, 4 * bottom) // beat
+    states = set()
+    for n in range(1, 2 * cycle + 1):
+        blinks, mids, gnds = (n * beat // period for period in (fast, middle, bottom))
+        if mids:
+            states.add(((mids - 1) % 4 + 1, (gnds - 1) % 4 + 1 if gnds else None, blinks % 2 == 1))
+    return states
 
 
 def check_running_frame(looks, image, both_leds=False):
@@ -353,13 +359,14 @@ def check_running_frame(looks, image, both_leds=False):
         check(len(gnd) == 2 and min(gnd) + 4 == max(gnd),
               "running: the bottom row's lit lamps %s are not one pair" % sorted(gnd))
         pair = min(gnd)
-    check(pair in pairs_allowed(k),
+    states = running_states(looks.layout)
+    check(any(s[:2] == (k, pair) for s in states),
           "running: bottom pair %s with middle pair %d: the timers are out of phase" % (pair, k))
     if both_leds:
         check(led1 == led2, "both green lamps should flash together: %s %s" % (led1, led2))
     else:
         check(led1 != led2, "running: not exactly one green lamp lit")
-        check(led1 == (k % 2 == 1), "running: the blinker is out of phase with the middle row")
+        check((k, pair, led1) in states, "running: the blinker is out of phase with the rows")
     return k, pair, led1
 
 
