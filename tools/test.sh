@@ -12,5 +12,7 @@ for preset in default sanitize windows; do
     echo "== $preset =="
     cmake --preset "$preset"
     cmake --build --preset "$preset"
-    ctest --preset "$preset"
+    # As many tests at once as the processors this run may use (nproc
+    # honours a CPU affinity such as taskset's).
+    ctest --preset "$preset" -j "$(nproc)"
 done
