@@ -184,6 +184,7 @@ class FormInputTest : public QObject {
     void startWhileLedOneLitLightsBoth() {
         Form1 form;
         QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
         form.deliver(panel::Event::Command1Click);
         beatOnePeriod(form, FastTimer);
         QVERIFY(form.panel().isVisible(LED1));

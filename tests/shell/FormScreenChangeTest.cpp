@@ -38,10 +38,15 @@ bool moveTo(Form1& form, QScreen* screen) {
 }
 
 // A running look with lit circles in both rows and on the blinker: after
-// the bottom row's first tick.
-void run(Form1& form) {
+// the bottom row's first tick, beaten by hand and by none of the window's
+// own beats, so that two windows run this way show the same step.
+bool run(Form1& form) {
+    if (!holdHeartbeat(form)) {
+        return false;
+    }
     form.deliver(panel::Event::Command1Click);
     beatOnePeriod(form, panel::names::Timer2);
+    return true;
 }
 
 } // namespace
@@ -61,7 +66,7 @@ class FormScreenChangeTest : public QObject {
         Form1 moved;
         QVERIFY(showAndActivate(moved));
         QVERIFY(moveTo(moved, normal));
-        run(moved);
+        QVERIFY(run(moved));
         const panel::Rect client = panel::clientAreaPixels();
         QCOMPARE(drawn(moved).size(), QSize(client.width, client.height));
 
@@ -71,7 +76,7 @@ class FormScreenChangeTest : public QObject {
             opened.show();
             QVERIFY(QTest::qWaitForWindowExposed(&opened));
             QVERIFY(moveTo(opened, screen));
-            run(opened);
+            QVERIFY(run(opened));
             const QImage there = drawn(opened);
             const QImage after = drawn(moved);
             QCOMPARE(after.devicePixelRatio(), screen->devicePixelRatio());

@@ -78,6 +78,7 @@ class FormTimerTest : public QObject {
     void timersFollowThePanel() {
         Form1 form;
         QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
         QTimer* heartbeat = heartbeatOf(form);
         const auto expectAll = [&](bool running) {
             for (panel::ElementId id : timers) {
@@ -106,6 +107,7 @@ class FormTimerTest : public QObject {
     // begins afresh.
     void eachBeatIsOneBeatOfTheSession() {
         Form1 form;
+        QVERIFY(holdHeartbeat(form));
         panel::Session expected;
         const auto both = [&](auto step) {
             step(form);
@@ -170,6 +172,24 @@ class FormTimerTest : public QObject {
         QVERIFY(!heartbeatOf(form)->isActive());
     }
 
+    // The tests that beat by hand hold the window's own heartbeat: while it
+    // is held the timer runs but no tick of it reaches the panel, however long
+    // the test waits.
+    void aHeldHeartbeatLetsNoTickThrough() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
+        form.deliver(panel::Event::Command1Click);
+        QVERIFY(heartbeatOf(form)->isActive());
+        // Three and a half of the longest period.
+        QTest::qWait(7 * beatsForEveryTimer() * panel::Session::beatMs / 2);
+        QCOMPARE(form.panel().text(txt1), std::string("0"));
+        QCOMPARE(form.panel().text(txt2), std::string("0"));
+        beatOnePeriod(form, Timer1);
+        QVERIFY(form.panel().text(txt1) != "0");
+        QVERIFY(isTimerRunning(form, Timer1));
+    }
+
     void noTickAfterClose() {
         Form1 form;
         QVERIFY(showAndActivate(form));
@@ -193,6 +213,7 @@ class FormTimerTest : public QObject {
     void aBeatDrawsAtOnceAClickWithTheEventLoop() {
         Form1 form;
         QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
         PaintRecorder recorder(&form);
         flushPaints(form);
 
@@ -225,6 +246,7 @@ class FormTimerTest : public QObject {
     void redrawsOnlyTheChangedBoxes() {
         Form1 form;
         QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
         PaintRecorder recorder(&form);
         flushPaints(form);
 
@@ -284,6 +306,7 @@ class FormTimerTest : public QObject {
     void partialRedrawsAddUpToTheWholeLook() {
         Form1 form;
         QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
         flushPaints(form);
         form.deliver(panel::Event::Command1Click);
         for (int beat = 0; beat < 7; ++beat) {
