@@ -82,11 +82,15 @@ Form1::Form1(QWidget* parent)
     command1_->setFocus();
     // A button tells the look it was handed with the focus only while it
     // keeps the focus: come back to by Tab or a click, it says just its name.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (old == command1_ || old == command2_) {
-            old->setAccessibleDescription(QString());
-        }
-    });
+    // (Each button minds its own, so that the connection ends with it, and
+    // holds it as the widget it still is while the window is torn down.)
+    for (QWidget* button : {static_cast<QWidget*>(command1_), static_cast<QWidget*>(command2_)}) {
+        connect(qApp, &QApplication::focusChanged, button, [button](QWidget* old) {
+            if (old == button) {
+                button->setAccessibleDescription(QString());
+            }
+        });
+    }
 
     heartbeat_.setObjectName(QStringLiteral("heartbeat"));
     heartbeat_.setTimerType(Qt::PreciseTimer);
