@@ -252,10 +252,12 @@ class PanelAccessibleTest : public QObject {
         QTest::addColumn<std::vector<Input>>("inputs");
         QTest::addColumn<QStringList>("heard");
         using I = Input;
-        const QString toStop = QStringLiteral("Stop: ") + running;
-        const QString toStart = QStringLiteral("Start: ") + idle;
-        const QString start = QStringLiteral("Start");
-        const QString stop = QStringLiteral("Stop");
+        const QString start =
+            QString::fromStdString(panel::shownCaption(panel::entry(Command1).caption));
+        const QString stop =
+            QString::fromStdString(panel::shownCaption(panel::entry(Command2).caption));
+        const QString toStop = stop + QStringLiteral(": ") + running;
+        const QString toStart = start + QStringLiteral(": ") + idle;
         QTest::newRow("Start") << std::vector{I::AltS} << QStringList{toStop};
         QTest::newRow("Start and Stop")
             << std::vector{I::AltS, I::Beats, I::AltT} << QStringList{toStop, toStart};
