@@ -485,7 +485,7 @@ TEST_F(Form1Test, AltWithAnAccessKeyClicksItsButtonByTheKey) {
         pressWithAlt(c.key);
         keys[VK_CONTROL] = ctrlWas;
         SetKeyboardState(keys);
-        const bool accessKey = (c.key == 'S' || c.key == 'T') && !c.ctrl;
+        const bool accessKey = (c.key == start || c.key == stop) && !c.ctrl;
         MSG character;
         EXPECT_FALSE(accessKey &&
                      PeekMessageW(&character, nullptr, WM_SYSCHAR, WM_SYSCHAR, PM_NOREMOVE));
@@ -494,10 +494,10 @@ TEST_F(Form1Test, AltWithAnAccessKeyClicksItsButtonByTheKey) {
         EXPECT_EQ(GetFocus(), button(c.focus));
     }
     // Stop by its key while running.
-    pressWithAlt('S');
+    pressWithAlt(start);
     pump();
     ASSERT_TRUE(running());
-    pressWithAlt('T');
+    pressWithAlt(stop);
     pump();
     EXPECT_FALSE(running());
     EXPECT_EQ(GetFocus(), button(IDC_COMMAND1));
