@@ -14,22 +14,25 @@ import sys
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--wine-env", required=True, help="tools/wine/env.sh")
-    parser.add_argument("--session", required=True)
+    parser.add_argument("--prefix-dir", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("--product", required=True)
     args = parser.parse_args()
 
     expected = f"{args.product} has to stop. Cannot create the window."
-    # env.sh gives the session's display; it is taken away again here.
-    script = 'source "$1" "$2"; shift 2; unset DISPLAY WAYLAND_DISPLAY; exec "$ZENTAPHYL_WINE" "$@"'
+    # A prefix of its own, never the shared session's: a program there with
+    # no display would leave the session's desktop without one for the
+    # tests that follow. Its Wine server is ended afterwards.
+    script = ('source "$1" "$2"; shift 2; unset DISPLAY WAYLAND_DISPLAY; zentaphyl_wine_boot; '
+              '"$ZENTAPHYL_WINE" "$@"; status=$?; "$ZENTAPHYL_WINESERVER" -k; exit $status')
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["WINEDEBUG"] = "-all,warn+seh"
     try:
-        result = subprocess.run(["bash", "-c", script, "start", args.wine_env, args.session,
+        result = subprocess.run(["bash", "-c", script, "start", args.wine_env, args.prefix_dir,
                                  args.program], env=env, stdin=subprocess.DEVNULL,
-                                capture_output=True, timeout=120)
+                                capture_output=True, timeout=240)
     except subprocess.TimeoutExpired:
-        print("the program without a display did not end within 120 s")
+        print("the program without a display did not end within 240 s")
         return 1
     errors = result.stderr.decode("utf-8", errors="replace").replace("\r", "").splitlines()
     # Wine's own trace lines begin with the thread's number.
