@@ -40,6 +40,10 @@ from checks import CheckFailed, Report, load_identity, main, windows_license
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PENDING_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 ROOT_NAMES = {"HKLM": "HKEY_LOCAL_MACHINE", "HKCU": "HKEY_CURRENT_USER"}
+# The folders the scenarios install into or run from besides the kinds' own.
+CUSTOM_FOLDER = "C:\\ZentaphylFrontTools"
+SHARED_FOLDER = "C:\\ZentaphylFrontShared"
+ZIP_FOLDER = "C:\\ZentaphylFrontFromTheZip"
 
 
 class Wine:
@@ -284,7 +288,7 @@ def installs(report, wine, identity, args):
     known_folder = relative(wine, all_kinds["current user"].install_dir.rsplit("\\", 1)[0])
     # (switches, kind, folder given with /D= or None). (Wine quotes an
     # argument with a blank, and the installer takes /D= only unquoted.)
-    custom = "C:\\ZentaphylFrontTools"
+    custom = CUSTOM_FOLDER
     cases = [
         (["/AllUsers"], "all users", None),
         (["/CurrentUser"], "current user", None),
@@ -338,7 +342,7 @@ def running_copy(report, wine, identity, args):
         older.write(b"an older copy")
     # The same program run from another folder, as from the zip: a window of
     # the same class and caption, which no install or uninstall here touches.
-    elsewhere_dir = "C:\\ZentaphylFrontFromTheZip"
+    elsewhere_dir = ZIP_FOLDER
     elsewhere = wine.unix_path(f"{elsewhere_dir}\\{identity['original_filename']}")
     elsewhere.parent.mkdir(parents=True, exist_ok=True)
     shutil.copyfile(args.exe, elsewhere)
@@ -417,7 +421,7 @@ def running_copy(report, wine, identity, args):
 
 def one_folder(report, wine, identity, args):
     all_kinds = kinds(wine, identity["product_name"])
-    folder = "C:\\ZentaphylFrontShared"
+    folder = SHARED_FOLDER
     here = {name: copy.copy(kind) for name, kind in all_kinds.items()}
     for kind in here.values():
         kind.install_dir = folder
@@ -454,12 +458,37 @@ def one_folder(report, wine, identity, args):
     check_nothing_left(report, wine, identity, baseline, set())
 
 
+def clean_up(wine, identity):
+    """Takes away whatever a failed scenario left installed, so that the
+    scenarios after it (and its own second run) start with nothing."""
+    all_kinds = kinds(wine, identity["product_name"])
+    for kind in all_kinds.values():
+        wine.run("reg", "delete", kind.key, "/f", "/reg:64", check=False)
+        wine.unix_path(kind.shortcut).unlink(missing_ok=True)
+    folders = [kind.install_dir for kind in all_kinds.values()]
+    for folder in folders + [CUSTOM_FOLDER, SHARED_FOLDER, ZIP_FOLDER]:
+        shutil.rmtree(wine.unix_path(folder), ignore_errors=True)
+
+
 def check(args):
     identity = load_identity(args.identity)
     wine = Wine(args.runner, args.session)
     report = Report()
     scenarios = {"installs": installs, "running-copy": running_copy, "one-folder": one_folder}
-    scenarios[args.scenario](report, wine, identity, args)
+    try:
+        scenarios[args.scenario](report, wine, identity, args)
+    except SystemExit:
+        # A scenario that could not go on has reported what it found.
+        clean_up(wine, identity)
+        raise
+    except BaseException:
+        # What was found before the scenario stopped.
+        for problem in report.problems:
+            print(f"FAIL: {problem}")
+        clean_up(wine, identity)
+        raise
+    if report.problems:
+        clean_up(wine, identity)
     report.finish()
 
 
