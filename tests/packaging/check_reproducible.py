@@ -94,12 +94,13 @@ def build(archive_path, top, folder, out, timezone, checkout, args):
         if looked_for:
             raise CheckFailed(f"the release configure looked for what only the tests need: {looked_for}")
     step([args.cmake, "--build", "--preset", preset, "--target", args.target,
-          "--parallel", str(os.cpu_count() or 2)], sources, environment)
+          "--parallel", str(args.jobs)], sources, environment)
     # cpack by hand, in the build folder; then the package target, which
     # packs into the build's own package folder.
     build_dir = sources / "build" / preset
     step([args.cpack, "-B", out], build_dir, environment)
-    step([args.cmake, "--build", "--preset", preset, "--target", "package"], sources, environment)
+    step([args.cmake, "--build", "--preset", preset, "--target", "package",
+          "--parallel", str(args.jobs)], sources, environment)
     print(f"built in {time.monotonic() - started:.1f} s", flush=True)
     made = packages_in(out, args)
     by_target = packages_in(build_dir / "packages", args)
@@ -224,5 +225,7 @@ if __name__ == "__main__":
     for option in ("identity", "archive", "work-dir", "cmake", "cpack", "target"):
         parser.add_argument(f"--{option}", required=True)
     parser.add_argument("--platform", choices=("debian", "windows"), default="debian")
+    parser.add_argument("--jobs", type=int, required=True,
+                        help="the processors the test may use (its PROCESSORS in CTest)")
     arguments = parser.parse_args()
     main(lambda: check(arguments))
