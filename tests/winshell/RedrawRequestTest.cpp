@@ -40,7 +40,6 @@ class RedrawRequests {
     RedrawRequests(const RedrawRequests&) = delete;
     RedrawRequests& operator=(const RedrawRequests&) = delete;
 
-
     void reset() {
         count_ = 0;
         SetRectRgn(area_, 0, 0, 0, 0);
