@@ -1,11 +1,11 @@
 #include "NumberText.h"
 
-#include <cctype>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <iomanip>
-#include <locale>
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
 
 namespace panel {
 
@@ -24,21 +24,34 @@ std::size_t digitsFrom(std::string_view text, std::size_t at) {
     return end - at;
 }
 
-// Stream conversions in the classic locale: correctly rounded in every
-// standard library, and deaf to the decimal comma of a user's locale.
+// The C library's conversions, which are correctly rounded, with the decimal
+// point of the locale a toolkit may have set (a comma in many) put in for the
+// point of our texts and taken out again. Not C++ streams: their locale
+// machinery would make the web page's program several times its size.
+std::string localePoint() {
+    const char* point = std::localeconv()->decimal_point;
+    return point != nullptr && *point != '\0' ? point : ".";
+}
+
 double readClassic(std::string_view number) {
-    std::istringstream in{std::string(number)};
-    in.imbue(std::locale::classic());
-    double value = 0;
-    in >> value;
-    return in.fail() || !std::isfinite(value) ? 0.0 : value;
+    std::string text(number);
+    if (const std::size_t dot = text.find('.'); dot != std::string::npos) {
+        text.replace(dot, 1, localePoint());
+    }
+    errno = 0;
+    const double value = std::strtod(text.c_str(), nullptr);
+    return errno == ERANGE || !std::isfinite(value) ? 0.0 : value;
 }
 
 std::string writeClassic(double value, int precision) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::setprecision(precision) << value;
-    return out.str();
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+    std::string text(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+    const std::string point = localePoint();
+    if (const std::size_t at = text.find(point); point != "." && at != std::string::npos) {
+        text.replace(at, point.size(), ".");
+    }
+    return text;
 }
 
 } // namespace

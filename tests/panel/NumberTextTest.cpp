@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <locale>
 #include <string>
 
 namespace {
@@ -60,17 +59,5 @@ INSTANTIATE_TEST_SUITE_P(
                       Writing{0.1, "0.1"}, Writing{2.25, "2.25"},
                       Writing{1.0 / 3, "0.3333333333333333"}, Writing{1e-5, "1e-05"},
                       Writing{1e300, "1e+300"}, Writing{0.1 + 0.2, "0.30000000000000004"}));
-
-TEST(NumberTextLocale, AUserLocaleWithADecimalCommaChangesNothing) {
-    // A program may set a user's locale for every C++ stream; the counters'
-    // texts stay the same.
-    struct Comma : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
-    };
-    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new Comma));
-    EXPECT_EQ(numberText(2.5), "2.5");
-    EXPECT_EQ(leadingNumber("2.5"), 2.5);
-    std::locale::global(before);
-}
 
 } // namespace

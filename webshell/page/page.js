@@ -1,0 +1,183 @@
+// The page's glue over the panel's core (zentaphylfront.wasm): clicks and
+// keys become clicks of the core's buttons, its answers become copies of the
+// canvas's changed boxes to the screen, one timer for the heartbeat, the
+// focus and the screen readers' words. The core decides everything else.
+"use strict";
+
+(() => {
+    const clientArea = document.getElementById("Form1");
+    const canvas = document.getElementById("panel");
+    const status = document.getElementById("status");
+    const look = document.getElementById("look");
+    const announcement = document.getElementById("announcement");
+
+    // One line in the client area instead of a black panel.
+    function fail(message) {
+        canvas.hidden = true;
+        for (const button of clientArea.querySelectorAll("button")) {
+            button.hidden = true;
+        }
+        status.textContent = message;
+        status.hidden = false;
+    }
+
+    if (location.protocol === "file:") {
+        fail("Opened as a file: serve this folder over HTTP to see the panel.");
+        return;
+    }
+    if (typeof WebAssembly !== "object") {
+        fail("This browser cannot run WebAssembly, which the panel needs.");
+        return;
+    }
+    if (typeof ZentaphylCore !== "function") {
+        fail("zentaphylfront.js is missing from this page's folder.");
+        return;
+    }
+
+    ZentaphylCore({ printErr: () => {} }).then(start, () =>
+        fail("zentaphylfront.wasm is missing from this page's folder or cannot be read."));
+
+    function start(core) {
+        const text = (pointer) => {
+            const bytes = core.HEAPU8;
+            let end = pointer;
+            while (bytes[end] !== 0) {
+                end++;
+            }
+            return new TextDecoder().decode(bytes.subarray(pointer, end));
+        };
+        const context = canvas.getContext("2d", { alpha: false });
+        const buttons = [1, 2].map((number) => makeButton(core, text, number));
+        let image = null;
+        let timer = 0;
+        let scaleToken = 0;
+
+        canvas.setAttribute("aria-label", text(core._zf_accessible_name()));
+        look.textContent = text(core._zf_description());
+
+        function wake() {
+            timer = 0;
+            carryOut(core._zf_wake(performance.now()));
+        }
+
+        // Does what the core answered.
+        function carryOut(answer) {
+            const words = core.HEAP32;
+            const at = answer >> 2;
+            const wait = words[at];
+            const focus = words[at + 1];
+            const newLook = words[at + 2];
+            const boxes = words[at + 3];
+            for (let i = 0; i < boxes; i++) {
+                const box = at + 4 + 4 * i;
+                context.putImageData(image, 0, 0, words[box], words[box + 1], words[box + 2],
+                                     words[box + 3]);
+            }
+            if (wait !== -2) {
+                clearTimeout(timer);
+                timer = wait >= 0 ? setTimeout(wake, wait) : 0;
+            }
+            if (focus > 0) {
+                buttons[focus - 1].focus();
+            }
+            if (newLook >= 0) {
+                look.textContent = text(core._zf_description());
+                announcement.textContent = look.textContent;
+            }
+        }
+
+        for (const [index, button] of buttons.entries()) {
+            button.addEventListener("click",
+                                    () => carryOut(core._zf_click(index + 1, performance.now())));
+        }
+
+        // Alt+S and Alt+T by the physical key, whatever the layout types there;
+        // Enter on anything but a button clicks the default button (a focused
+        // button takes Enter and space as its own clicks).
+        document.addEventListener("keydown", (event) => {
+            if (event.altKey && !event.ctrlKey && !event.metaKey &&
+                (event.code === "KeyS" || event.code === "KeyT")) {
+                event.preventDefault();
+                buttons[event.code === "KeyS" ? 0 : 1].click();
+                return;
+            }
+            const plain = !event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey;
+            if (event.key === "Enter" && plain && !buttons.includes(document.activeElement)) {
+                buttons.find((b) => b.dataset.default === "true").click();
+            }
+        });
+
+        // The canvas in the screen's device pixels, made again when the ratio
+        // changes (zoom, another monitor), with the photograph of that scale.
+        function applyScale() {
+            const scale = window.devicePixelRatio || 1;
+            const token = ++scaleToken;
+            core._zf_set_scale(scale);
+            const width = core._zf_canvas_width();
+            const height = core._zf_canvas_height();
+            canvas.width = width;
+            canvas.height = height;
+            canvas.style.width = clientArea.style.width = `${width / scale}px`;
+            canvas.style.height = clientArea.style.height = `${height / scale}px`;
+            image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer,
+                                                        core._zf_canvas_pixels(),
+                                                        width * height * 4), width, height);
+            const file = text(core._zf_photograph_file());
+            loadPhotograph(file).then((photograph) => {
+                if (token !== scaleToken) {
+                    return;
+                }
+                const pixels = photograph.data;
+                core.HEAPU8.set(pixels, core._zf_photograph_buffer(photograph.width,
+                                                                   photograph.height));
+                carryOut(core._zf_photograph_loaded());
+                canvas.dataset.ready = String(scale);
+            }, () => fail(`${file} is missing from this page's folder or cannot be read.`));
+            matchMedia(`(resolution: ${scale}dppx)`)
+                .addEventListener("change", applyScale, { once: true });
+        }
+
+        applyScale();
+        buttons[0].focus();
+    }
+
+    // A button of the core's at its place, its access key underlined.
+    function makeButton(core, text, number) {
+        const button = document.createElement("button");
+        button.type = "button";
+        button.id = text(core._zf_button_name(number));
+        const caption = text(core._zf_button_caption(number));
+        const marker = caption.indexOf("&");
+        const plain = caption.replace("&", "");
+        if (marker >= 0 && marker < plain.length) {
+            const key = document.createElement("u");
+            key.textContent = plain[marker];
+            button.append(plain.slice(0, marker), key, plain.slice(marker + 1));
+            button.setAttribute("aria-keyshortcuts", `Alt+${plain[marker].toUpperCase()}`);
+        } else {
+            button.textContent = plain;
+        }
+        const [left, top, width, height] = [0, 1, 2, 3].map((s) => core._zf_button_box(number, s));
+        Object.assign(button.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`,
+                                      height: `${height}px` });
+        button.dataset.default = String(core._zf_is_default_button(number) === 1);
+        clientArea.append(button);
+        return button;
+    }
+
+    // The photograph's pixels as they are in the file: no colour conversion.
+    async function loadPhotograph(file) {
+        const response = await fetch(file);
+        if (!response.ok) {
+            throw new Error(`${file}: ${response.status}`);
+        }
+        const bitmap = await createImageBitmap(await response.blob(), {
+            colorSpaceConversion: "none", premultiplyAlpha: "none" });
+        const scratch = document.createElement("canvas");
+        scratch.width = bitmap.width;
+        scratch.height = bitmap.height;
+        const context = scratch.getContext("2d", { willReadFrequently: true });
+        context.drawImage(bitmap, 0, 0);
+        return context.getImageData(0, 0, bitmap.width, bitmap.height);
+    }
+})();
