@@ -34,8 +34,13 @@
         return;
     }
 
-    ZentaphylCore({ printErr: () => {} }).then(start, () =>
-        fail("zentaphylfront.wasm is missing from this page's folder or cannot be read."));
+    ZentaphylCore({ printErr: () => {} }).then((core) => {
+        try {
+            start(core);
+        } catch (error) {
+            fail(`The panel stopped: ${error.message}`);
+        }
+    }, () => fail("zentaphylfront.wasm is missing from this page's folder or cannot be read."));
 
     function start(core) {
         const text = (pointer) => {
@@ -91,18 +96,21 @@
                                     () => carryOut(core._zf_click(index + 1, performance.now())));
         }
 
-        // Alt+S and Alt+T by the physical key, whatever the layout types there;
-        // Enter on anything but a button clicks the default button (a focused
-        // button takes Enter and space as its own clicks).
+        // Alt+S and Alt+T by the physical key, whatever the layout types there.
         document.addEventListener("keydown", (event) => {
             if (event.altKey && !event.ctrlKey && !event.metaKey &&
                 (event.code === "KeyS" || event.code === "KeyT")) {
                 event.preventDefault();
                 buttons[event.code === "KeyS" ? 0 : 1].click();
-                return;
             }
+        });
+        // Enter on anything but a button clicks the default button (a focused
+        // button takes Enter and space as its own clicks). Taken at the key's
+        // character, where a focused button would click: the click moves the
+        // focus to the other button, which must not take the same Enter too.
+        document.addEventListener("keypress", (event) => {
             const plain = !event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey;
-            if (event.key === "Enter" && plain && !buttons.includes(document.activeElement)) {
+            if (event.key === "Enter" && plain && !buttons.includes(event.target)) {
                 buttons.find((b) => b.dataset.default === "true").click();
             }
         });
@@ -132,7 +140,8 @@
                                                                    photograph.height));
                 carryOut(core._zf_photograph_loaded());
                 canvas.dataset.ready = String(scale);
-            }, () => fail(`${file} is missing from this page's folder or cannot be read.`));
+            }, () => fail(`${file} is missing from this page's folder or cannot be read.`))
+                .catch((error) => fail(`The panel stopped: ${error.message}`));
             matchMedia(`(resolution: ${scale}dppx)`)
                 .addEventListener("change", applyScale, { once: true });
         }

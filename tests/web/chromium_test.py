@@ -1,0 +1,449 @@
+"""The web page in headless Chromium, served from 127.0.0.1: its pixels against
+the Qt window's screenshots, its size at several device pixel ratios, the key
+table, the heartbeat in the page's own clock, what the accessibility tree
+shows, and that it logs no error and asks for nothing outside its folder.
+
+    chromium_test.py --site DIR --layout PRINTER.js --screenshots DIR --keys FILE CASE
+"""
+
+import argparse
+import base64
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import browsers  # noqa: E402
+from browsers import Failure, Image, Layout, check, hexed, wait_until  # noqa: E402
+
+# Instruments the page before its own scripts run: every copy of the canvas
+# to the screen, with the page's clock, and every timer and animation-frame
+# request and callback.
+PROBE = r"""
+(() => {
+    const record = window.__record = { copies: [], timers: 0, callbacks: 0, frames: 0 };
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        record.copies.push([performance.now(), ...args.slice(3)]);
+        return put.apply(this, args);
+    };
+    for (const name of ["setTimeout", "setInterval"]) {
+        const original = window[name];
+        window[name] = function (callback, ...rest) {
+            record.timers++;
+            return original.call(window, (...a) => { record.callbacks++; callback(...a); },
+                                 ...rest);
+        };
+    }
+    const frame = window.requestAnimationFrame;
+    window.requestAnimationFrame = function (callback) {
+        record.frames++;
+        return frame.call(window, callback);
+    };
+})();
+"""
+
+
+class Page:
+    """The page opened in one Chromium at one device scale factor."""
+
+    def __init__(self, driver, server, layout):
+        self.driver, self.server, self.layout = driver, server, layout
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
+
+    def open(self):
+        self.driver.get(self.server.origin + "/index.html")
+        wait_until("the page to draw the photograph",
+                   lambda: self.script("return document.getElementById('panel').dataset.ready"))
+
+    def script(self, code, *args):
+        return self.driver.execute_script(code, *args)
+
+    def cdp(self, command, **params):
+        return self.driver.execute_cdp_cmd(command, params)
+
+    def screenshot(self):
+        """The client area as the screen shows it, in device pixels."""
+        shot = self.cdp("Page.captureScreenshot", clip={"x": 0, "y": 0, "width": 341,
+                                                          "height": 126, "scale": 1})
+        return Image.from_png(base64.b64decode(shot["data"]))
+
+    def canvas(self):
+        """What the core painted into the canvas, in device pixels."""
+        data = self.script("""
+            const c = document.getElementById('panel');
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let s = '';
+            for (let i = 0; i < d.length; i += 4) {
+                s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+            }
+            return [c.width, c.height, btoa(s)];""")
+        return Image(data[0], data[1], base64.b64decode(data[2]))
+
+    def focused(self):
+        return self.script("return document.activeElement ? document.activeElement.id : ''")
+
+    def running(self):
+        x, y = int(self.layout.values["probe_x"]), int(self.layout.values["probe_y"])
+        colour = self.script("""
+            return Array.from(document.getElementById('panel').getContext('2d')
+                .getImageData(arguments[0], arguments[1], 1, 1).data.slice(0, 3));""", x, y)
+        return hexed(colour) != self.layout.values["probe_idle"]
+
+    def record(self):
+        return self.script("return window.__record")
+
+    def key(self, name, layout_key=None):
+        """Presses and releases a key as the keyboard sends it."""
+        down = dict(KEYS[name.replace("alt+", "")])
+        if name.startswith("alt+"):
+            down["modifiers"] = 1
+            down["key"] = layout_key or down["key"]
+            down.pop("text", None)
+        self.cdp("Input.dispatchKeyEvent", type="keyDown", **down)
+        up = {k: v for k, v in down.items() if k != "text"}
+        self.cdp("Input.dispatchKeyEvent", type="keyUp", **up)
+
+    def check_clean(self):
+        """No error in the console, and every request for the page's folder."""
+        errors = [entry["message"] for entry in self.driver.get_log("browser")
+                  if entry["level"] == "SEVERE"]
+        check(not errors, "the console shows errors: %s" % errors)
+        resources = self.script(
+            "return performance.getEntriesByType('resource').map(e => e.name)")
+        outside = [r for r in resources if not r.startswith(self.server.origin + "/")]
+        check(not outside, "the page asked for something outside its folder: %s" % outside)
+        for path in self.server.requests:
+            local = os.path.join(self.server.folder, path.lstrip("/").split("?")[0])
+            check(os.path.isfile(local), "the page asked for %s, which is not in its folder"
+                  % path)
+
+
+def key_event(key, code, vk, text=None):
+    event = {"key": key, "code": code, "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
+    if text is not None:
+        event["text"] = text
+        event["unmodifiedText"] = text
+    return event
+
+
+# The key table's X keysym names as the browser's keyboard events.
+KEYS = {
+    "Return": key_event("Enter", "Enter", 13, "\r"),
+    "KP_Enter": key_event("Enter", "NumpadEnter", 13, "\r"),
+    "space": key_event(" ", "Space", 32, " "),
+    "Tab": key_event("Tab", "Tab", 9),
+    "Escape": key_event("Escape", "Escape", 27),
+    "s": key_event("s", "KeyS", 83, "s"),
+    "t": key_event("t", "KeyT", 84, "t"),
+}
+
+# What the letters' keys type on the layouts the Windows window is tested with.
+LAYOUTS = {"us": {"s": "s", "t": "t"}, "ru": {"s": "ы", "t": "е"}, "gr": {"s": "σ", "t": "τ"}}
+
+BUTTON_OF = {"Start": "Command1", "Stop": "Command2"}
+
+
+# --- What the page shows -------------------------------------------------------
+
+def panel_boxes(layout):
+    """The photograph's box, and the circles' boxes, where smoothing may differ."""
+    circles = [layout.box(n) for n in layout.values["shapes"].split()
+               if layout.values["kind_" + n] == "circle"]
+    return layout.box("Image3"), circles
+
+
+def inside(x, y, box):
+    return box[0] <= x < box[0] + box[2] and box[1] <= y < box[1] + box[3]
+
+
+# Smoothed circle edges: each rasteriser rounds a little differently; the rest
+# of the panel is the same pixel for pixel.
+CIRCLE_EDGE_TOLERANCE = 24
+
+
+def compare(layout, shown, reference, what):
+    check((shown.width, shown.height) == (reference.width, reference.height),
+          "%s: %dx%d, the Qt window's is %dx%d" % (what, shown.width, shown.height,
+                                                   reference.width, reference.height))
+    photograph, circles = panel_boxes(layout)
+    left, top, width, height = photograph
+    worst = None
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            a, b = shown.at(x, y), reference.at(x, y)
+            if a == b:
+                continue
+            off = max(abs(p - q) for p, q in zip(a, b))
+            if any(inside(x, y, c) for c in circles) and off <= CIRCLE_EDGE_TOLERANCE:
+                continue
+            worst = worst or (x, y, a, b)
+    check(worst is None, "%s: pixel %d,%d is %s, the Qt window's %s"
+          % ((what,) + worst[:2] + (hexed(worst[2]), hexed(worst[3]))) if worst else "")
+
+
+def lamp_state(layout, image):
+    """The lit lamps in a picture: middle row, bottom row, LED1, LED2."""
+    def lit(name, colour):
+        left, top, width, height = layout.box(name)
+        return hexed(image.at(left + width // 2, top + height // 2)) == colour
+    green, yellow = layout.values["colour_green"], layout.values["colour_yellow"]
+    return (frozenset(i for i in range(1, 9) if lit("MidLED_%d" % i, green)),
+            frozenset(i for i in range(1, 9) if lit("GndLED_%d" % i, yellow)),
+            lit("LED1", green), lit("LED2", green))
+
+
+def case_looks(args, scale):
+    """Idle, and running in the phase the Qt screenshot shows, at one scale."""
+    suffix = "" if scale == 1 else "@%gx" % scale
+    idle = Image.read(os.path.join(args.screenshots, "idle%s.png" % suffix))
+    running = Image.read(os.path.join(args.screenshots, "running%s.png" % suffix))
+    with session(args, scale) as page:
+        page.open()
+        compare(page.layout, page.screenshot(), idle, "idle at %gx" % scale)
+        wanted = lamp_state(page.layout, running)
+        page.key("Return")
+        seen = set()
+
+        def phase_matches():
+            shot = page.screenshot()
+            state = lamp_state(page.layout, shot)
+            seen.add(state)
+            return shot if state == wanted else None
+        shot = wait_until("the running phase of the Qt screenshot %s (seen: %s)"
+                          % (wanted, seen), phase_matches, seconds=30, interval=0)
+        compare(page.layout, shot, running, "running at %gx" % scale)
+        page.check_clean()
+
+
+def case_size(args):
+    """The client area in device pixels at each ratio, the canvas shown pixel
+    for pixel as the core painted it."""
+    for scale in (1, 1.25, 1.5, 2, 3):
+        with session(args, scale) as page:
+            page.open()
+            _, _, width, height = (int(v) for v in page.layout.values["device_client"].split())
+            size = page.script("""
+                const c = document.getElementById('panel');
+                const r = document.getElementById('Form1').getBoundingClientRect();
+                return [c.width, c.height, r.width * devicePixelRatio,
+                        r.height * devicePixelRatio, devicePixelRatio];""")
+            check(size[4] == scale, "the device pixel ratio is %s, not %g" % (size[4], scale))
+            check(size[:2] == [width, height], "at %g the canvas is %dx%d, not %dx%d"
+                  % (scale, size[0], size[1], width, height))
+            check([round(size[2], 3), round(size[3], 3)] == [width, height],
+                  "at %g the client area is %sx%s device pixels, not %dx%d"
+                  % (scale, size[2], size[3], width, height))
+            shown, painted = page.screenshot(), page.canvas()
+            photograph, _ = panel_boxes(page.layout)
+            left, top, w, h = photograph
+            for y in range(top, top + h):
+                for x in range(left, left + w):
+                    check(shown.at(x, y) == painted.at(x, y),
+                          "at %g the screen shows %s at %d,%d where the canvas holds %s"
+                          % (scale, hexed(shown.at(x, y)), x, y, hexed(painted.at(x, y))))
+            page.check_clean()
+
+
+def read_key_table(path):
+    cases = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            name, _, steps = line.partition(":")
+            cases.append((name, [s.split() for s in steps.split(";")]))
+    return cases
+
+
+# In a browser Tab from the last button leaves the page for the browser's
+# own controls, as every page's tab order does: it does not come round.
+BROWSER_TAB_ORDER = {"Tab goes round both buttons"}
+
+
+def case_keys(args, layout_name):
+    letters = LAYOUTS[layout_name]
+    with session(args, 1) as page:
+        for name, steps in read_key_table(args.keys):
+            if name in BROWSER_TAB_ORDER:
+                continue
+            page.open()
+            page.script("""
+                window.__clicks = [];
+                for (const b of document.querySelectorAll('button')) {
+                    b.addEventListener('click', () => window.__clicks.push(b.id));
+                }""")
+            for number, step in enumerate(steps, 1):
+                if step == ["unfocused"]:
+                    page.script("document.activeElement.blur()")
+                    continue
+                key, clicks, state, focus = step
+                before = len(page.script("return window.__clicks"))
+                page.key(key, letters.get(key[-1]) if key.startswith("alt+") else None)
+                expected = [] if clicks == "none" else [BUTTON_OF[clicks]]
+                clicked = page.script("return window.__clicks")[before:]
+                where = "%s, step %d (%s) on the %s layout" % (name, number, key, layout_name)
+                check(clicked == expected, "%s: clicked %s, expected %s"
+                      % (where, clicked, expected))
+                check(page.running() == (state == "running"), "%s: the panel is not %s"
+                      % (where, state))
+                check(page.focused() == BUTTON_OF[focus], "%s: the focus is on %r, not %s"
+                      % (where, page.focused(), BUTTON_OF[focus]))
+        page.check_clean()
+
+
+def case_timing(args):
+    """The lamps' steps in the page's own clock: the middle row and the
+    blinker at every beat of 100 ms, the bottom row at every second one, on
+    the heartbeat's grid; nothing after Stop, and no timer while idle."""
+    with session(args, 1) as page:
+        page.open()
+        idle = page.record()
+        check(idle["timers"] == 0 and idle["frames"] == 0,
+              "the idle page asked for %d timers and %d animation frames"
+              % (idle["timers"], idle["frames"]))
+        # A while idle: still nothing.
+        time.sleep(0.5)
+        check(page.record()["timers"] == 0, "a timer was armed while idle")
+        # Before the page's own handler, which draws the click's boxes.
+        page.script("""document.addEventListener('click', (e) => {
+            window['__' + e.target.id] = performance.now(); }, { capture: true })""")
+        page.key("Return")
+        started = page.script("return window.__Command1")
+        wait_until("twelve beats", lambda: len(beats(page.layout, page.record(), started)) >= 12,
+                   seconds=30)
+        page.key("Return")
+        stopped = page.script("return window.__Command2")
+        at_stop = page.record()
+        record = dict(at_stop, copies=[c for c in at_stop["copies"] if c[0] < stopped])
+        times = beats(page.layout, record, started)
+        bottom = beats(page.layout, record, started, "GndLED")
+        # Periods on a 100 ms grid from the click; a late wake-up (a loaded
+        # machine) delivers one beat and keeps the grid.
+        grid = [round((t - started) / 100) for t in times]
+        check(all(g >= 1 for g in grid) and grid == sorted(set(grid)),
+              "the beats do not stand on a grid of 100 ms: %s" % grid)
+        early = [t for t, g in zip(times, grid) if t - started < g * 100 - 1]
+        check(not early, "beats came before their time: %s" % early)
+        check(len(grid) >= 0.6 * grid[-1], "most beats were dropped: %s" % grid)
+        bottom_grid = [round((t - started) / 100) for t in bottom]
+        check(bottom_grid and all(g % 2 == 0 for g in bottom_grid),
+              "the bottom row stepped off every second beat: %s" % bottom_grid)
+        # After Stop: no step, no timer callback.
+        time.sleep(0.5)
+        after = page.record()
+        late = after["copies"][len(at_stop["copies"]):]
+        check(not late, "the canvas was drawn again after Stop: %s" % late)
+        check(after["callbacks"] == at_stop["callbacks"], "%d timer callbacks after Stop"
+              % (after["callbacks"] - at_stop["callbacks"]))
+        page.check_clean()
+
+
+def beats(layout, record, since, row="MidLED"):
+    """When the boxes of a row were drawn again after `since`: one time for
+    the copies of one beat."""
+    boxes = {tuple(layout.box("%s_%d" % (row, i))) for i in range(1, 9)}
+    times = []
+    for copy in record["copies"]:
+        if copy[0] > since and tuple(copy[1:5]) in boxes:
+            if not times or copy[0] - times[-1] > 5:
+                times.append(copy[0])
+    return times
+
+
+def case_accessibility(args):
+    """The accessibility tree: the image with its name and description before
+    and after Start and Stop, and the live region's words."""
+    values = Layout(args.layout, 1).values
+    with session(args, 1) as page:
+        page.open()
+        page.cdp("Accessibility.enable")
+
+        def image():
+            nodes = page.cdp("Accessibility.getFullAXTree")["nodes"]
+            found = [n for n in nodes if n.get("role", {}).get("value") == "image"]
+            check(len(found) == 1, "the tree has %d images, not one" % len(found))
+            node = found[0]
+            return (node.get("name", {}).get("value"), node.get("description", {}).get("value"))
+
+        def live():
+            nodes = page.cdp("Accessibility.getFullAXTree")["nodes"]
+            for n in nodes:
+                props = {p["name"]: p["value"].get("value") for p in n.get("properties", [])}
+                if props.get("live") == "polite" and n.get("role", {}).get("value") != "StaticText":
+                    return "".join(c.get("name", {}).get("value", "") for c in nodes
+                                   if c.get("parentId") == n["nodeId"])
+            raise Failure("no polite live region in the tree")
+
+        check(image() == (values["spoken_name"], values["spoken_idle"]),
+              "idle: the image is %s" % (image(),))
+        check(live() == "", "idle: the live region says %r" % live())
+        page.key("Return")
+        wait_until("the running description", lambda: image()[1] == values["spoken_running"])
+        check(image()[0] == values["spoken_name"], "running: the image is %s" % (image(),))
+        check(live() == values["spoken_running"], "running: the live region says %r" % live())
+        page.key("Return")
+        wait_until("the idle description", lambda: image()[1] == values["spoken_idle"])
+        check(live() == values["spoken_idle"], "stopped: the live region says %r" % live())
+        buttons = page.script("""return Array.from(document.querySelectorAll('button'),
+            b => [b.id, b.textContent, b.getAttribute('aria-keyshortcuts')])""")
+        check(buttons == [["Command1", "Start", "Alt+S"], ["Command2", "Stop", "Alt+T"]],
+              "the buttons are %s" % buttons)
+        page.check_clean()
+
+
+class session:
+    """Chromium at a scale on a page server of its own, both stopped after."""
+
+    def __init__(self, args, scale):
+        self.args, self.scale = args, scale
+
+    def __enter__(self):
+        self.server = browsers.Server(self.args.site)
+        self.server.folder = self.args.site
+        try:
+            self.browser = browsers.chromium(self.scale)
+            driver = self.browser.__enter__()
+        except Exception:
+            self.server.stop()
+            raise
+        return Page(driver, self.server, Layout(self.args.layout, self.scale))
+
+    def __exit__(self, *exc):
+        try:
+            self.browser.__exit__(*exc)
+        finally:
+            self.server.stop()
+
+
+CASES = {
+    "looks-1x": lambda args: case_looks(args, 1),
+    "looks-2x": lambda args: case_looks(args, 2),
+    "size": case_size,
+    "keys-us": lambda args: case_keys(args, "us"),
+    "keys-ru": lambda args: case_keys(args, "ru"),
+    "keys-gr": lambda args: case_keys(args, "gr"),
+    "timing": case_timing,
+    "accessibility": case_accessibility,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--site", "--layout", "--screenshots", "--keys"):
+        parser.add_argument(option, required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    try:
+        CASES[args.case](args)
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        return 1
+    print("PASS: %s" % args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
