@@ -66,13 +66,18 @@ void CanvasPainter::setScale(double scale) {
     width_ = size.width;
     height_ = size.height;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), opaque);
+    // The photograph of another scale does not fit this one.
+    picture_.clear();
 }
 
-void CanvasPainter::setPicture(panel::Pixels picture) {
-    for (std::uint32_t& word : picture.words) {
-        word = opaque | (word & 0xFF00u) | (word >> 16 & 0xFFu) | (word & 0xFFu) << 16;
-    }
-    picture_ = std::move(picture);
+void CanvasPainter::setPicture(int width, int height, const std::uint32_t* words) {
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    // Red and blue change places: the canvas holds red in the lowest byte.
+    picture_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::transform(words, words + picture_.size(), picture_.begin(), [](std::uint32_t word) {
+        return opaque | (word & 0xFF00u) | (word >> 16 & 0xFFu) | (word & 0xFFu) << 16;
+    });
 }
 
 void CanvasPainter::paint(const panel::Panel& panel, const panel::Rect& deviceArea) {
@@ -107,14 +112,14 @@ void CanvasPainter::fill(const panel::Rect& area, std::uint32_t word) {
 
 void CanvasPainter::drawPicture(const panel::Rect& at, const panel::Rect& area) {
     // Not loaded yet: the photograph's place stays black until it is.
-    if (picture_.words.empty()) {
+    if (picture_.empty()) {
         return;
     }
     const panel::Rect shown =
-        intersection(intersection(at, area), {at.left, at.top, picture_.width, picture_.height});
+        intersection(intersection(at, area), {at.left, at.top, pictureWidth_, pictureHeight_});
     for (int y = shown.top; y < shown.bottom(); ++y) {
-        const auto from = picture_.words.begin() +
-                          static_cast<std::ptrdiff_t>(y - at.top) * picture_.width +
+        const auto from = picture_.begin() +
+                          static_cast<std::ptrdiff_t>(y - at.top) * pictureWidth_ +
                           (shown.left - at.left);
         auto to = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + shown.left;
         std::copy(from, from + shown.width, to);

@@ -2,7 +2,6 @@
 
 #include "panel/Figures.h"
 #include "panel/Panel.h"
-#include "panel/PictureReduction.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,9 +22,9 @@ class CanvasPainter {
     void setScale(double scale);
     double scale() const { return layout_.scale(); }
 
-    // The photograph in the device pixels of its box at this scale, as
-    // 0x00RRGGBB words.
-    void setPicture(panel::Pixels picture);
+    // The photograph in the device pixels of its box at this scale:
+    // 0xFFRRGGBB words, rows from the top (panel/ScaledPhotograph.h).
+    void setPicture(int width, int height, const std::uint32_t* words);
 
     // Paints the part of the canvas inside deviceArea.
     void paint(const panel::Panel& panel, const panel::Rect& deviceArea);
@@ -40,7 +39,9 @@ class CanvasPainter {
     void drawCircle(const panel::Figure& circle, const panel::Rect& area);
 
     panel::FigureLayout layout_;
-    panel::Pixels picture_;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    std::vector<std::uint32_t> picture_;
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;

@@ -1,7 +1,9 @@
 #include "WebPanel.h"
 
+#include "panel/CompiledPicture.h"
 #include "panel/Layout.h"
 #include "panel/PictureReduction.h"
+#include "panel/ScaledPhotograph.h"
 
 #include <chrono>
 
@@ -23,36 +25,29 @@ WebPanel::WebPanel(std::vector<int> photographScales)
 
 void WebPanel::setScale(double scale) {
     canvas_.setScale(scale);
-    photograph_.clear();
-    photographWidth_ = photographHeight_ = 0;
+    // The photograph of the density this scale draws from, to be loaded.
+    const panel::Rect box = panel::pixelBox(Image3);
+    const int from = photographScale();
+    photograph_.assign(static_cast<std::size_t>(box.width * from) *
+                           static_cast<std::size_t>(box.height * from),
+                       0);
 }
 
 int WebPanel::photographScale() const {
     return panel::pictureScaleFor(canvas_.scale(), photographScales_);
 }
 
-std::uint8_t* WebPanel::photographBuffer(int width, int height) {
-    photographWidth_ = width;
-    photographHeight_ = height;
-    photograph_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    return photograph_.data();
+std::uint8_t* WebPanel::photographBuffer() {
+    return reinterpret_cast<std::uint8_t*>(photograph_.data());
 }
 
 const WebPanel::Answer& WebPanel::photographLoaded() {
-    panel::Pixels source{photographWidth_, photographHeight_, {}};
-    source.words.reserve(photograph_.size() / 4);
-    for (std::size_t at = 0; at + 3 < photograph_.size(); at += 4) {
-        source.words.push_back(std::uint32_t{photograph_[at]} << 16 |
-                               std::uint32_t{photograph_[at + 1]} << 8 | photograph_[at + 2]);
-    }
-    const double scale = canvas_.scale();
     const int from = photographScale();
-    if (scale == from) {
-        canvas_.setPicture(std::move(source));
-    } else {
-        canvas_.setPicture(panel::reducePicture(source, from, panel::pixelBox(Image3), scale,
-                                                panel::rectangleShapeBoxes()));
-    }
+    const panel::Rect box = panel::pixelBox(Image3);
+    const panel::CompiledPicture loaded{from, box.width * from, box.height * from, true,
+                                        photograph_.data()};
+    const panel::ScaledPhotograph scaled(canvas_.scale(), {&loaded, 1});
+    canvas_.setPicture(scaled.width(), scaled.height(), scaled.words());
     return paintAll();
 }
 

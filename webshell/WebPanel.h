@@ -46,9 +46,10 @@ class WebPanel {
     void setScale(double scale);
     // The density of the photograph to load for the scale.
     int photographScale() const;
-    // Where the page writes the loaded photograph: width x height pixels of
-    // four bytes, red, green, blue and alpha.
-    std::uint8_t* photographBuffer(int width, int height);
+    // Where the page writes the photograph's words at that density, as
+    // tools/bake_pictures.py bakes them, and how many bytes they fill.
+    std::uint8_t* photographBuffer();
+    std::size_t photographBytes() const { return photograph_.size() * 4; }
     // The photograph is in its buffer: made into the canvas's pixels (reduced
     // between densities) and the whole canvas painted.
     const Answer& photographLoaded();
@@ -71,8 +72,6 @@ class WebPanel {
     panel::BeatDeadline deadline_;
     CanvasPainter canvas_;
     std::vector<int> photographScales_;
-    std::vector<std::uint8_t> photograph_;
-    int photographWidth_ = 0;
-    int photographHeight_ = 0;
+    std::vector<std::uint32_t> photograph_;
     Answer answer_;
 };

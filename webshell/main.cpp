@@ -63,8 +63,12 @@ EMSCRIPTEN_KEEPALIVE const char* zf_photograph_file() {
     return photographs::fileFor(page().photographScale());
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint8_t* zf_photograph_buffer(int width, int height) {
-    return page().photographBuffer(width, height);
+EMSCRIPTEN_KEEPALIVE std::uint8_t* zf_photograph_buffer() {
+    return page().photographBuffer();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t zf_photograph_bytes() {
+    return page().photographBytes();
 }
 
 EMSCRIPTEN_KEEPALIVE const WebPanel::Answer* zf_photograph_loaded() {

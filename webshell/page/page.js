@@ -131,13 +131,11 @@
                                                         core._zf_canvas_pixels(),
                                                         width * height * 4), width, height);
             const file = text(core._zf_photograph_file());
-            loadPhotograph(file).then((photograph) => {
+            loadPhotograph(file, core._zf_photograph_bytes()).then((words) => {
                 if (token !== scaleToken) {
                     return;
                 }
-                const pixels = photograph.data;
-                core.HEAPU8.set(pixels, core._zf_photograph_buffer(photograph.width,
-                                                                   photograph.height));
+                core.HEAPU8.set(words, core._zf_photograph_buffer());
                 carryOut(core._zf_photograph_loaded());
                 canvas.dataset.ready = String(scale);
             }, () => fail(`${file} is missing from this page's folder or cannot be read.`))
@@ -174,19 +172,16 @@
         return button;
     }
 
-    // The photograph's pixels as they are in the file: no colour conversion.
-    async function loadPhotograph(file) {
+    // The photograph's words at one density, as the core's build baked them.
+    async function loadPhotograph(file, bytes) {
         const response = await fetch(file);
         if (!response.ok) {
             throw new Error(`${file}: ${response.status}`);
         }
-        const bitmap = await createImageBitmap(await response.blob(), {
-            colorSpaceConversion: "none", premultiplyAlpha: "none" });
-        const scratch = document.createElement("canvas");
-        scratch.width = bitmap.width;
-        scratch.height = bitmap.height;
-        const context = scratch.getContext("2d", { willReadFrequently: true });
-        context.drawImage(bitmap, 0, 0);
-        return context.getImageData(0, 0, bitmap.width, bitmap.height);
+        const words = new Uint8Array(await response.arrayBuffer());
+        if (words.length !== bytes) {
+            throw new Error(`${file}: ${words.length} bytes, not ${bytes}`);
+        }
+        return words;
     }
 })();
