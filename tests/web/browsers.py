@@ -131,6 +131,12 @@ class Image:
         i = 3 * (y * self.width + x)
         return tuple(self.pixels[i:i + 3])
 
+    def crop(self, width, height):
+        """The top-left width x height pixels."""
+        rows = [self.pixels[3 * y * self.width:3 * (y * self.width + width)]
+                for y in range(height)]
+        return Image(width, height, b"".join(rows))
+
 
 def hexed(colour):
     return "%02x%02x%02x" % tuple(colour)

@@ -1,9 +1,11 @@
-"""The web page in headless Chromium, served from 127.0.0.1: its pixels against
-the Qt window's screenshots, its size at several device pixel ratios, the key
-table, the heartbeat in the page's own clock, what the accessibility tree
-shows, and that it logs no error and asks for nothing outside its folder.
+"""The web page in headless Chromium and Firefox ESR, served from 127.0.0.1:
+its pixels against the Qt window's screenshots, its size at several device
+pixel ratios, the key table, the heartbeat in the page's own clock, what the
+accessibility tree shows (Chromium), and that it logs no error and asks for
+nothing outside its folder.
 
-    chromium_test.py --site DIR --layout PRINTER.js --screenshots DIR --keys FILE CASE
+    page_test.py --browser chromium|firefox --site DIR --layout PRINTER.js
+                 --screenshots DIR --keys FILE CASE
 """
 
 import argparse
@@ -15,6 +17,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import browsers  # noqa: E402
+import marionette  # noqa: E402
 from browsers import Failure, Image, Layout, check, hexed, wait_until  # noqa: E402
 
 # Instruments the page before its own scripts run: every copy of the canvas
@@ -46,28 +49,20 @@ PROBE = r"""
 
 
 class Page:
-    """The page opened in one Chromium at one device scale factor."""
+    """The page opened in one browser at one device scale factor."""
 
-    def __init__(self, driver, server, layout):
-        self.driver, self.server, self.layout = driver, server, layout
-        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
+    def running(self):
+        x, y = int(self.layout.values["probe_x"]), int(self.layout.values["probe_y"])
+        colour = self.script("""
+            return Array.from(document.getElementById('panel').getContext('2d')
+                .getImageData(arguments[0], arguments[1], 1, 1).data.slice(0, 3));""", x, y)
+        return hexed(colour) != self.layout.values["probe_idle"]
 
-    def open(self):
-        self.driver.get(self.server.origin + "/index.html")
-        wait_until("the page to draw the photograph",
-                   lambda: self.script("return document.getElementById('panel').dataset.ready"))
+    def focused(self):
+        return self.script("return document.activeElement ? document.activeElement.id : ''")
 
-    def script(self, code, *args):
-        return self.driver.execute_script(code, *args)
-
-    def cdp(self, command, **params):
-        return self.driver.execute_cdp_cmd(command, params)
-
-    def screenshot(self):
-        """The client area as the screen shows it, in device pixels."""
-        shot = self.cdp("Page.captureScreenshot", clip={"x": 0, "y": 0, "width": 341,
-                                                          "height": 126, "scale": 1})
-        return Image.from_png(base64.b64decode(shot["data"]))
+    def record(self):
+        return self.script("return window.__record")
 
     def canvas(self):
         """What the core painted into the canvas, in device pixels."""
@@ -81,18 +76,44 @@ class Page:
             return [c.width, c.height, btoa(s)];""")
         return Image(data[0], data[1], base64.b64decode(data[2]))
 
-    def focused(self):
-        return self.script("return document.activeElement ? document.activeElement.id : ''")
+    def wait_ready(self):
+        wait_until("the page to draw the photograph",
+                   lambda: self.script("return document.getElementById('panel').dataset.ready"))
 
-    def running(self):
-        x, y = int(self.layout.values["probe_x"]), int(self.layout.values["probe_y"])
-        colour = self.script("""
-            return Array.from(document.getElementById('panel').getContext('2d')
-                .getImageData(arguments[0], arguments[1], 1, 1).data.slice(0, 3));""", x, y)
-        return hexed(colour) != self.layout.values["probe_idle"]
+    def check_requests(self):
+        """Every request for a file of the page's folder, none elsewhere."""
+        resources = self.script(
+            "return performance.getEntriesByType('resource').map(e => e.name)")
+        outside = [r for r in resources if not r.startswith(self.server.origin + "/")]
+        check(not outside, "the page asked for something outside its folder: %s" % outside)
+        for path in self.server.requests:
+            local = os.path.join(self.server.folder, path.lstrip("/").split("?")[0])
+            check(os.path.isfile(local), "the page asked for %s, which is not in its folder"
+                  % path)
 
-    def record(self):
-        return self.script("return window.__record")
+
+class ChromiumPage(Page):
+    """The page in Chromium, driven through chromedriver and DevTools."""
+
+    def __init__(self, driver, server, layout):
+        self.driver, self.server, self.layout = driver, server, layout
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PROBE})
+
+    def open(self):
+        self.driver.get(self.server.origin + "/index.html")
+        self.wait_ready()
+
+    def script(self, code, *args):
+        return self.driver.execute_script(code, *args)
+
+    def cdp(self, command, **params):
+        return self.driver.execute_cdp_cmd(command, params)
+
+    def screenshot(self):
+        """The client area as the screen shows it, in device pixels."""
+        shot = self.cdp("Page.captureScreenshot", clip={"x": 0, "y": 0, "width": 341,
+                                                          "height": 126, "scale": 1})
+        return Image.from_png(base64.b64decode(shot["data"]))
 
     def key(self, name, layout_key=None):
         """Presses and releases a key as the keyboard sends it."""
@@ -110,14 +131,60 @@ class Page:
         errors = [entry["message"] for entry in self.driver.get_log("browser")
                   if entry["level"] == "SEVERE"]
         check(not errors, "the console shows errors: %s" % errors)
-        resources = self.script(
-            "return performance.getEntriesByType('resource').map(e => e.name)")
-        outside = [r for r in resources if not r.startswith(self.server.origin + "/")]
-        check(not outside, "the page asked for something outside its folder: %s" % outside)
-        for path in self.server.requests:
-            local = os.path.join(self.server.folder, path.lstrip("/").split("?")[0])
-            check(os.path.isfile(local), "the page asked for %s, which is not in its folder"
-                  % path)
+        self.check_requests()
+
+
+# WebDriver's codes for the key table's keys (Firefox sends US key codes).
+WEBDRIVER_KEYS = {"Return": "\ue006", "KP_Enter": "\ue007", "space": " ", "Tab": "\ue004",
+                  "Escape": "\ue00c", "s": "s", "t": "t"}
+WEBDRIVER_ALT = "\ue00a"
+
+
+class FirefoxPage(Page):
+    """The page in Firefox ESR, driven through Marionette. It has no script
+    that runs before the page's own, so the probe is laid in once the page
+    has loaded; nor a way to send another layout's keys, nor to read its
+    accessibility tree from content."""
+
+    def __init__(self, client, server, layout):
+        self.client, self.server, self.layout = client, server, layout
+        self.log_start = 0
+
+    def open(self):
+        self.client.command("WebDriver:Navigate", url=self.server.origin + "/index.html")
+        self.wait_ready()
+        self.script(PROBE)
+
+    def script(self, code, *args):
+        return self.client.command("WebDriver:ExecuteScript", script=code, args=list(args))
+
+    def screenshot(self):
+        shot = Image.from_png(base64.b64decode(
+            self.client.command("WebDriver:TakeScreenshot", full=False)))
+        _, _, width, height = (int(v) for v in self.layout.values["device_client"].split())
+        return shot.crop(width, height)
+
+    def key(self, name, layout_key=None):
+        key = WEBDRIVER_KEYS[name.replace("alt+", "")]
+        actions = [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
+        if name.startswith("alt+"):
+            actions = ([{"type": "keyDown", "value": WEBDRIVER_ALT}] + actions +
+                       [{"type": "keyUp", "value": WEBDRIVER_ALT}])
+        self.client.command("WebDriver:PerformActions",
+                            actions=[{"type": "key", "id": "keyboard", "actions": actions}])
+        self.client.command("WebDriver:ReleaseActions")
+
+    def check_clean(self):
+        """No error of the page's in Firefox's output (its console), and every
+        request for the page's folder."""
+        self.client.log.flush()
+        self.client.log.seek(0)
+        lines = self.client.log.read().splitlines()
+        errors = [line for line in lines
+                  if line.startswith("JavaScript error: " + self.server.origin) or
+                  line.startswith('console.error: "')]
+        check(not errors, "the console shows errors: %s" % errors)
+        self.check_requests()
 
 
 def key_event(key, code, vk, text=None):
@@ -395,7 +462,7 @@ def case_accessibility(args):
 
 
 class session:
-    """Chromium at a scale on a page server of its own, both stopped after."""
+    """A browser at a scale on a page server of its own, both stopped after."""
 
     def __init__(self, args, scale):
         self.args, self.scale = args, scale
@@ -404,12 +471,15 @@ class session:
         self.server = browsers.Server(self.args.site)
         self.server.folder = self.args.site
         try:
+            layout = Layout(self.args.layout, self.scale)
+            if self.args.browser == "firefox":
+                self.browser = marionette.firefox(self.scale)
+                return FirefoxPage(self.browser.__enter__(), self.server, layout)
             self.browser = browsers.chromium(self.scale)
-            driver = self.browser.__enter__()
+            return ChromiumPage(self.browser.__enter__(), self.server, layout)
         except Exception:
             self.server.stop()
             raise
-        return Page(driver, self.server, Layout(self.args.layout, self.scale))
 
     def __exit__(self, *exc):
         try:
@@ -430,12 +500,19 @@ CASES = {
 }
 
 
+# What Firefox cannot be asked through Marionette.
+CHROMIUM_ONLY = {"keys-ru", "keys-gr", "accessibility"}
+
+
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--browser", choices=("chromium", "firefox"), default="chromium")
     for option in ("--site", "--layout", "--screenshots", "--keys"):
         parser.add_argument(option, required=True)
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
+    if args.browser == "firefox" and args.case in CHROMIUM_ONLY:
+        parser.error("%s runs in Chromium only" % args.case)
     try:
         CASES[args.case](args)
     except Failure as failure:
