@@ -11,7 +11,9 @@ nothing outside its folder.
 import argparse
 import base64
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -106,6 +108,9 @@ class ChromiumPage(Page):
     def script(self, code, *args):
         return self.driver.execute_script(code, *args)
 
+    def goto(self, url):
+        self.driver.get(url)
+
     def cdp(self, command, **params):
         return self.driver.execute_cdp_cmd(command, params)
 
@@ -157,6 +162,9 @@ class FirefoxPage(Page):
 
     def script(self, code, *args):
         return self.client.command("WebDriver:ExecuteScript", script=code, args=list(args))
+
+    def goto(self, url):
+        self.client.command("WebDriver:Navigate", url=url)
 
     def screenshot(self):
         shot = Image.from_png(base64.b64decode(
@@ -461,6 +469,47 @@ def case_accessibility(args):
         page.check_clean()
 
 
+def case_failures(args):
+    """A page that cannot start says why in one line in the client area:
+    opened as a file, or served without its program or its photograph."""
+    def status(page, url):
+        page.goto(url)
+        text = wait_until("a line in the client area", lambda: page.script("""
+            const s = document.getElementById('status');
+            return s.hidden ? '' : s.textContent;"""))
+        # One line: no taller than the line and the padding around it.
+        height, line, canvas_hidden = page.script("""
+            const s = document.getElementById('status');
+            const style = getComputedStyle(s);
+            return [s.getBoundingClientRect().height,
+                    parseFloat(style.lineHeight) + parseFloat(style.paddingTop) +
+                    parseFloat(style.paddingBottom),
+                    document.getElementById('panel').hidden];""")
+        check(canvas_hidden, "%s: the canvas still shows" % url)
+        check(height <= line + 1, "%s: the message takes %s px, more than one line of %s"
+              % (url, height, line))
+        return text
+
+    with session(args, 1) as page:
+        text = status(page, "file://%s/index.html" % os.path.abspath(args.site))
+        check("serve" in text, "opened as a file it says %r" % text)
+        for missing, word in (("zentaphylfront.wasm", "zentaphylfront.wasm"),
+                              ("instrument.words", "instrument.words"),
+                              ("zentaphylfront.js", "zentaphylfront.js")):
+            folder = tempfile.mkdtemp(prefix="zentaphyl-site-")
+            try:
+                shutil.copytree(args.site, folder, dirs_exist_ok=True)
+                os.remove(os.path.join(folder, missing))
+                server = browsers.Server(folder)
+                try:
+                    text = status(page, server.origin + "/index.html")
+                finally:
+                    server.stop()
+            finally:
+                shutil.rmtree(folder, ignore_errors=True)
+            check(word in text, "without %s it says %r" % (missing, text))
+
+
 class session:
     """A browser at a scale on a page server of its own, both stopped after."""
 
@@ -497,6 +546,7 @@ CASES = {
     "keys-gr": lambda args: case_keys(args, "gr"),
     "timing": case_timing,
     "accessibility": case_accessibility,
+    "failures": case_failures,
 }
 
 

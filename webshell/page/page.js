@@ -137,6 +137,10 @@
                 }
                 core.HEAPU8.set(words, core._zf_photograph_buffer());
                 carryOut(core._zf_photograph_loaded());
+                if (!canvas.dataset.ready) {
+                    // When the panel first shows, for the benchmarks.
+                    performance.mark("zentaphyl-first-frame");
+                }
                 canvas.dataset.ready = String(scale);
             }, () => fail(`${file} is missing from this page's folder or cannot be read.`))
                 .catch((error) => fail(`The panel stopped: ${error.message}`));
