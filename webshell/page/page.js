@@ -8,6 +8,8 @@
     const clientArea = document.getElementById("Form1");
     const canvas = document.getElementById("panel");
     const status = document.getElementById("status");
+    // WebPanel::keepTimer.
+    const keepTimer = -2;
     const look = document.getElementById("look");
     const announcement = document.getElementById("announcement");
 
@@ -78,7 +80,8 @@
                 context.putImageData(image, 0, 0, words[box], words[box + 1], words[box + 2],
                                      words[box + 3]);
             }
-            if (wait !== -2) {
+            // -1: no timer at all; keepTimer: the one armed stays as it is.
+            if (wait !== keepTimer) {
                 clearTimeout(timer);
                 timer = wait >= 0 ? setTimeout(wake, wait) : 0;
             }
