@@ -10,7 +10,9 @@ nothing outside its folder.
 
 import argparse
 import base64
+import json
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -510,6 +512,48 @@ def case_failures(args):
             check(word in text, "without %s it says %r" % (missing, text))
 
 
+def identity_values(source):
+    """The settings of cmake/Identity.cmake: set(ZENTAPHYL_<NAME> "value")."""
+    with open(os.path.join(source, "cmake", "Identity.cmake"), encoding="utf-8") as f:
+        text = f.read()
+    values = {}
+    for name, value in re.findall(r'set\(ZENTAPHYL_(\w+)\s+"([^"]*)"\)', text):
+        values[name] = re.sub(r"\$\{ZENTAPHYL_(\w+)\}", lambda m: values[m.group(1)], value)
+    return values
+
+
+def case_identity(args):
+    """The page's title is the window's caption; its metadata carries the
+    version, company and copyright; Chromium finds it installable as an app
+    from its manifest, with the generator's icons at 192 and 512 pixels."""
+    identity = identity_values(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    with session(args, 1) as page:
+        page.open()
+        check(page.script("return document.title") == page.layout.values["caption"],
+              "the title is %r" % page.script("return document.title"))
+        meta = page.script("""return Object.fromEntries(Array.from(
+            document.querySelectorAll('meta[name]'), m => [m.name, m.content]))""")
+        for name, field in (("version", "VERSION_TEXT"), ("author", "COMPANY_NAME"),
+                            ("copyright", "COPYRIGHT"), ("application-name", "PRODUCT_NAME")):
+            check(meta.get(name) == identity[field], "meta %s is %r, not %r"
+                  % (name, meta.get(name), identity[field]))
+        errors = page.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
+        check(not errors, "Chromium cannot install the page: %s" % errors)
+        manifest = page.cdp("Page.getAppManifest")
+        check(not manifest["errors"], "the manifest has errors: %s" % manifest["errors"])
+        fields = json.loads(manifest["data"])
+        check(fields["name"] == identity["PRODUCT_NAME"] and fields["display"] == "standalone" and
+              fields["background_color"] == "#000000", "the manifest says %s" % fields)
+        for icon in fields["icons"]:
+            image = Image.read(os.path.join(args.site, icon["src"]))
+            check("%dx%d" % (image.width, image.height) == icon["sizes"],
+                  "%s is %dx%d, the manifest says %s"
+                  % (icon["src"], image.width, image.height, icon["sizes"]))
+        check({i["sizes"] for i in fields["icons"]} == {"192x192", "512x512"},
+              "the manifest's icons are %s" % fields["icons"])
+        page.check_clean()
+
+
 class session:
     """A browser at a scale on a page server of its own, both stopped after."""
 
@@ -547,11 +591,12 @@ CASES = {
     "timing": case_timing,
     "accessibility": case_accessibility,
     "failures": case_failures,
+    "identity": case_identity,
 }
 
 
 # What Firefox cannot be asked through Marionette.
-CHROMIUM_ONLY = {"keys-ru", "keys-gr", "accessibility"}
+CHROMIUM_ONLY = {"keys-ru", "keys-gr", "accessibility", "identity"}
 
 
 def main():
