@@ -6,6 +6,8 @@
 # under node and in headless browsers.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=tools/lib/suite.sh
+. tools/lib/suite.sh
 bash tools/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
@@ -13,5 +15,5 @@ for preset in default sanitize windows web; do
     echo "== $preset =="
     cmake --preset "$preset"
     cmake --build --preset "$preset"
-    ctest --preset "$preset"
+    run_suite "$preset"
 done
