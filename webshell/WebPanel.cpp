@@ -25,12 +25,17 @@ WebPanel::WebPanel(std::vector<int> photographScales)
 
 void WebPanel::setScale(double scale) {
     canvas_.setScale(scale);
-    // The photograph of the density this scale draws from, to be loaded.
-    const panel::Rect box = panel::pixelBox(Image3);
+    // The photograph of the density this scale draws from, to be loaded
+    // unless it is the one already there.
     const int from = photographScale();
+    if (from == loadedScale_) {
+        return;
+    }
+    const panel::Rect box = panel::pixelBox(Image3);
     photograph_.assign(static_cast<std::size_t>(box.width * from) *
                            static_cast<std::size_t>(box.height * from),
                        0);
+    loadedScale_ = 0;
 }
 
 int WebPanel::photographScale() const {
@@ -43,6 +48,7 @@ std::uint8_t* WebPanel::photographBuffer() {
 
 const WebPanel::Answer& WebPanel::photographLoaded() {
     const int from = photographScale();
+    loadedScale_ = from;
     const panel::Rect box = panel::pixelBox(Image3);
     const panel::CompiledPicture loaded{from, box.width * from, box.height * from, true,
                                         photograph_.data()};

@@ -46,12 +46,16 @@ class WebPanel {
     void setScale(double scale);
     // The density of the photograph to load for the scale.
     int photographScale() const;
+    // Whether the page must load the photograph for this scale: not when
+    // the density it draws from is the one loaded last.
+    bool needsPhotograph() const { return loadedScale_ == 0; }
     // Where the page writes the photograph's words at that density, as
     // tools/bake_pictures.py bakes them, and how many bytes they fill.
     std::uint8_t* photographBuffer();
     std::size_t photographBytes() const { return photograph_.size() * 4; }
-    // The photograph is in its buffer: made into the canvas's pixels (reduced
-    // between densities) and the whole canvas painted.
+    // The photograph is in its buffer (loaded now, or kept from the last
+    // scale): made into the canvas's pixels (reduced between densities) and
+    // the whole canvas painted.
     const Answer& photographLoaded();
     // The whole canvas painted again.
     const Answer& paintAll();
@@ -73,5 +77,7 @@ class WebPanel {
     CanvasPainter canvas_;
     std::vector<int> photographScales_;
     std::vector<std::uint32_t> photograph_;
+    // The density of the words in photograph_, 0 before they are loaded.
+    int loadedScale_ = 0;
     Answer answer_;
 };

@@ -63,6 +63,10 @@ EMSCRIPTEN_KEEPALIVE const char* zf_photograph_file() {
     return photographs::fileFor(page().photographScale());
 }
 
+EMSCRIPTEN_KEEPALIVE int zf_needs_photograph() {
+    return page().needsPhotograph() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE std::uint8_t* zf_photograph_buffer() {
     return page().photographBuffer();
 }

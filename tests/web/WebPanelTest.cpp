@@ -97,6 +97,18 @@ TEST_F(WebPanelTest, ThePhotographLoadsAtTheDensityTheScaleDrawsFrom) {
     }
 }
 
+TEST_F(WebPanelTest, AScaleOfTheSameDensityKeepsThePhotographLoaded) {
+    page.setScale(2);
+    ASSERT_TRUE(page.needsPhotograph());
+    page.photographLoaded();
+    page.setScale(1.5);
+    EXPECT_FALSE(page.needsPhotograph()) << "1.5 draws from 2x too";
+    page.setScale(3);
+    EXPECT_TRUE(page.needsPhotograph());
+    page.setScale(2);
+    EXPECT_TRUE(page.needsPhotograph()) << "3x was asked for, 2x was dropped";
+}
+
 TEST_F(WebPanelTest, RepaintingAfterALoadLeavesARunningTimerAsItIs) {
     page.deliver(panel::Event::Command1Click, at(0ms));
     EXPECT_EQ(page.photographLoaded().waitMs, WebPanel::keepTimer);

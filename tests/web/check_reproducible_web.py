@@ -14,16 +14,22 @@ import sys
 import zipfile
 
 
-def build(args, folder, timezone):
+def snapshot(args, folder):
+    """The tracked files as they are now, copied once for both builds."""
     shutil.rmtree(folder, ignore_errors=True)
-    sources = os.path.join(folder, "sources")
     tracked = subprocess.run(["git", "-C", args.source, "ls-files", "-z"], capture_output=True,
                              check=True).stdout.decode().split("\0")
     for name in filter(None, tracked):
-        target = os.path.join(sources, name)
+        target = os.path.join(folder, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         if os.path.isfile(os.path.join(args.source, name)):
             shutil.copy2(os.path.join(args.source, name), target)
+
+
+def build(args, snapshot_folder, folder, timezone):
+    shutil.rmtree(folder, ignore_errors=True)
+    sources = os.path.join(folder, "sources")
+    shutil.copytree(snapshot_folder, sources)
     environment = dict(os.environ, TZ=timezone)
     environment.pop("SOURCE_DATE_EPOCH", None)
     binary = os.path.join(folder, "build")
@@ -49,8 +55,11 @@ def main():
     for option in ("--source", "--work-dir", "--cmake"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
-    first = build(args, os.path.join(args.work_dir, "one"), "UTC")
-    second = build(args, os.path.join(args.work_dir, "elsewhere", "two"), "Pacific/Kiritimati")
+    tree = os.path.join(args.work_dir, "tree")
+    snapshot(args, tree)
+    first = build(args, tree, os.path.join(args.work_dir, "one"), "UTC")
+    second = build(args, tree, os.path.join(args.work_dir, "elsewhere", "two"),
+                   "Pacific/Kiritimati")
     with open(first, "rb") as a, open(second, "rb") as b:
         same = a.read() == b.read()
     if not same:

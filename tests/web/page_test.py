@@ -26,10 +26,13 @@ from browsers import Failure, Image, Layout, check, hexed, wait_until  # noqa: E
 
 # Instruments the page before its own scripts run: every copy of the canvas
 # to the screen, with the page's clock, and every timer and animation-frame
-# request and callback.
+# request and callback. A test may set record.holdWhen: once a timer's
+# callback leaves the page where it says, the later callbacks are held back,
+# so that the page stays as it is for as long as the test looks.
 PROBE = r"""
 (() => {
-    const record = window.__record = { copies: [], timers: 0, callbacks: 0, frames: 0 };
+    const record = window.__record = { copies: [], timers: 0, callbacks: 0, frames: 0,
+                                       holdWhen: null, held: false, queued: [] };
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
         record.copies.push([performance.now(), ...args.slice(3)]);
@@ -39,8 +42,15 @@ PROBE = r"""
         const original = window[name];
         window[name] = function (callback, ...rest) {
             record.timers++;
-            return original.call(window, (...a) => { record.callbacks++; callback(...a); },
-                                 ...rest);
+            return original.call(window, (...a) => {
+                record.callbacks++;
+                if (record.held) {
+                    record.queued.push(() => callback(...a));
+                    return;
+                }
+                callback(...a);
+                record.held = record.holdWhen !== null && record.holdWhen();
+            }, ...rest);
         };
     }
     const frame = window.requestAnimationFrame;
@@ -271,6 +281,29 @@ def lamp_state(layout, image):
             lit("LED1", green), lit("LED2", green))
 
 
+def hold_at(page, state):
+    """Holds the page's heartbeat once a beat leaves the lamps in `state`
+    (lamp_state's), read from the canvas at the lamps' centres."""
+    layout = page.layout
+    green, yellow = layout.values["colour_green"], layout.values["colour_yellow"]
+    mid, gnd, led1, led2 = state
+    wanted = [(name, colour, lit) for name, colour, lit in
+              [("MidLED_%d" % i, green, i in mid) for i in range(1, 9)] +
+              [("GndLED_%d" % i, yellow, i in gnd) for i in range(1, 9)] +
+              [("LED1", green, led1), ("LED2", green, led2)]]
+    points = []
+    for name, colour, lit in wanted:
+        left, top, width, height = layout.box(name)
+        points.append([left + width // 2, top + height // 2, colour, lit])
+    page.script("""
+        const points = arguments[0];
+        const context = document.getElementById('panel').getContext('2d');
+        const hex = (d) => Array.from(d.slice(0, 3), (v) => v.toString(16).padStart(2, '0'))
+            .join('');
+        window.__record.holdWhen = () => points.every(([x, y, colour, lit]) =>
+            (hex(context.getImageData(x, y, 1, 1).data) === colour) === lit);""", points)
+
+
 def case_looks(args, scale):
     """Idle, and running in the phase the Qt screenshot shows, at one scale."""
     suffix = "" if scale == 1 else "@%gx" % scale
@@ -280,16 +313,11 @@ def case_looks(args, scale):
         page.open()
         compare(page.layout, page.screenshot(), idle, "idle at %gx" % scale)
         wanted = lamp_state(page.layout, running)
+        hold_at(page, wanted)
         page.key("Return")
-        seen = set()
-
-        def phase_matches():
-            shot = page.screenshot()
-            state = lamp_state(page.layout, shot)
-            seen.add(state)
-            return shot if state == wanted else None
-        shot = wait_until("the running phase of the Qt screenshot %s (seen: %s)"
-                          % (wanted, seen), phase_matches, seconds=30, interval=0)
+        wait_until("the running phase of the Qt screenshot %s" % (wanted,),
+                   lambda: page.script("return window.__record.held"))
+        shot = page.screenshot()
         compare(page.layout, shot, running, "running at %gx" % scale)
         page.check_clean()
 
@@ -321,6 +349,38 @@ def case_size(args):
                           "at %g the screen shows %s at %d,%d where the canvas holds %s"
                           % (scale, hexed(shown.at(x, y)), x, y, hexed(painted.at(x, y))))
             page.check_clean()
+
+
+def case_rescale(args):
+    """A change of the device pixel ratio (zoom, another monitor) makes the
+    canvas again at the new ratio, with the photograph of its density loaded
+    then and drawn as the Qt window draws it there."""
+    with session(args, 1) as page:
+        page.open()
+        # The emulated ratio alone tells the page nothing (no change of
+        # resolution is reported), so the size changes once the ratio has, as
+        # it does with a zoom, and the page hears of it through the resize.
+        for scale, suffix, viewport in ((2, "@2x", 500), (1.5, "@1.5x", 520)):
+            page.cdp("Emulation.setDeviceMetricsOverride", width=viewport, height=300,
+                     deviceScaleFactor=scale, mobile=False)
+            wait_until("the ratio %g" % scale,
+                       lambda: page.script("return devicePixelRatio") == scale)
+            page.cdp("Emulation.setDeviceMetricsOverride", width=viewport + 1, height=300,
+                     deviceScaleFactor=scale, mobile=False)
+            wait_until("the page drawn again at %g" % scale, lambda: page.script(
+                "return document.getElementById('panel').dataset.ready") == "%g" % scale)
+            page.layout = Layout(args.layout, scale)
+            _, _, width, height = (int(v) for v in page.layout.values["device_client"].split())
+            size = page.script("const c = document.getElementById('panel'); "
+                               "return [c.width, c.height]")
+            check(size == [width, height], "at %g the canvas is %s, not %dx%d"
+                  % (scale, size, width, height))
+            reference = Image.read(os.path.join(args.screenshots, "idle%s.png" % suffix))
+            compare(page.layout, page.screenshot(), reference, "idle after a change to %g" % scale)
+        loaded = [p for p in page.server.requests if p.endswith(".words")]
+        check(loaded == ["/instrument.words", "/instrument@2x.words"],
+              "the page loaded %s" % loaded)
+        page.check_clean()
 
 
 def read_key_table(path):
@@ -592,11 +652,12 @@ CASES = {
     "accessibility": case_accessibility,
     "failures": case_failures,
     "identity": case_identity,
+    "rescale": case_rescale,
 }
 
 
 # What Firefox cannot be asked through Marionette.
-CHROMIUM_ONLY = {"keys-ru", "keys-gr", "accessibility", "identity"}
+CHROMIUM_ONLY = {"keys-ru", "keys-gr", "accessibility", "identity", "rescale"}
 
 
 def main():

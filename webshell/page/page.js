@@ -58,6 +58,7 @@
         let image = null;
         let timer = 0;
         let scaleToken = 0;
+        let currentScale = 0;
 
         canvas.setAttribute("aria-label", text(core._zf_accessible_name()));
         look.textContent = text(core._zf_description());
@@ -120,8 +121,14 @@
 
         // The canvas in the screen's device pixels, made again when the ratio
         // changes (zoom, another monitor), with the photograph of that scale.
+        // A change of resolution tells of it, and so does the resize that
+        // comes with a zoom, where a browser misses the other.
         function applyScale() {
             const scale = window.devicePixelRatio || 1;
+            if (scale === currentScale) {
+                return;
+            }
+            currentScale = scale;
             const token = ++scaleToken;
             core._zf_set_scale(scale);
             const width = core._zf_canvas_width();
@@ -133,25 +140,32 @@
             image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer,
                                                         core._zf_canvas_pixels(),
                                                         width * height * 4), width, height);
-            const file = text(core._zf_photograph_file());
-            loadPhotograph(file, core._zf_photograph_bytes()).then((words) => {
-                if (token !== scaleToken) {
-                    return;
-                }
-                core.HEAPU8.set(words, core._zf_photograph_buffer());
+            const shown = () => {
                 carryOut(core._zf_photograph_loaded());
                 if (!canvas.dataset.ready) {
                     // When the panel first shows, for the benchmarks.
                     performance.mark("zentaphyl-first-frame");
                 }
                 canvas.dataset.ready = String(scale);
-            }, () => fail(`${file} is missing from this page's folder or cannot be read.`))
-                .catch((error) => fail(`The panel stopped: ${error.message}`));
+            };
+            if (core._zf_needs_photograph()) {
+                const file = text(core._zf_photograph_file());
+                loadPhotograph(file, core._zf_photograph_bytes()).then((words) => {
+                    if (token === scaleToken) {
+                        core.HEAPU8.set(words, core._zf_photograph_buffer());
+                        shown();
+                    }
+                }, () => fail(`${file} is missing from this page's folder or cannot be read.`))
+                    .catch((error) => fail(`The panel stopped: ${error.message}`));
+            } else {
+                shown();
+            }
             matchMedia(`(resolution: ${scale}dppx)`)
                 .addEventListener("change", applyScale, { once: true });
         }
 
         applyScale();
+        window.addEventListener("resize", applyScale);
         buttons[0].focus();
     }
 
