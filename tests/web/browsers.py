@@ -75,6 +75,18 @@ class Server:
         self.thread.join()
 
 
+def private_home(folder):
+    """An environment whose home, configuration, cache and data folders lie
+    in `folder`: a browser then leaves nothing in the user's own (its crash
+    reports, its download folder)."""
+    environment = dict(os.environ)
+    for variable, name in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"),
+                           ("XDG_CACHE_HOME", "cache"), ("XDG_DATA_HOME", "data")):
+        environment[variable] = os.path.join(folder, name)
+        os.makedirs(environment[variable], exist_ok=True)
+    return environment
+
+
 def chromium_options(scale, extra=()):
     from selenium.webdriver.chrome.options import Options
     options = Options()
@@ -100,7 +112,8 @@ def chromium(scale=1, extra=()):
     driver = None
     try:
         options = chromium_options(scale, ["--user-data-dir=" + profile, *extra])
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        service = Service("/usr/bin/chromedriver", env=private_home(profile))
+        driver = webdriver.Chrome(service=service, options=options)
         yield driver
     finally:
         if driver is not None:

@@ -12,6 +12,8 @@ import subprocess
 import tempfile
 import time
 
+from browsers import private_home
+
 
 class MarionetteError(Exception):
     pass
@@ -95,7 +97,8 @@ def firefox(scale=1, preferences=None):
     process = subprocess.Popen(
         ["firefox-esr", "--headless", "--marionette", "--no-remote", "--profile", profile,
          "--window-size", "600,400"],
-        stdout=log, stderr=subprocess.STDOUT, env={**os.environ, "MOZ_HEADLESS": "1"})
+        stdout=log, stderr=subprocess.STDOUT,
+        env={**private_home(os.path.join(profile, "home")), "MOZ_HEADLESS": "1"})
     client = None
     try:
         port_file = os.path.join(profile, "MarionetteActivePort")
