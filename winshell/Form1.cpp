@@ -14,8 +14,6 @@ namespace {
 
 using namespace panel::names;
 
-constexpr wchar_t className[] = L"ZentaphylFrontForm1";
-
 // A title bar with the system menu, a minimise box and a close box; no
 // maximise box and no sizing border.
 constexpr DWORD windowStyle =
@@ -49,7 +47,7 @@ void Form1::registerClass(HINSTANCE instance) {
                                                GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     // Every pixel of the client area is painted by the window itself.
     wc.hbrBackground = nullptr;
-    wc.lpszClassName = className;
+    wc.lpszClassName = identity::windowClass;
     if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
         throw std::runtime_error("cannot register the window class");
     }
@@ -66,9 +64,9 @@ Form1::Form1(HINSTANCE instance)
     const RECT frame = DpiApi::instance().windowRectFor(
         toRect(panel::clientDeviceArea(scaleOf(dpi))), windowStyle, windowExStyle, dpi);
     const std::wstring caption = widen(identity::windowCaption);
-    window_ = CreateWindowExW(windowExStyle, className, caption.c_str(), windowStyle, frame.left,
-                              frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                              nullptr, nullptr, instance, this);
+    window_ = CreateWindowExW(windowExStyle, identity::windowClass, caption.c_str(), windowStyle,
+                              frame.left, frame.top, frame.right - frame.left,
+                              frame.bottom - frame.top, nullptr, nullptr, instance, this);
     if (window_ == nullptr) {
         throw std::runtime_error("cannot create the window");
     }
