@@ -26,7 +26,6 @@ const Rect bar1 = pixelBox(Bar1);
 const Rect bar2 = pixelBox(Bar2);
 const Rect l1 = pixelBox(L1);
 const Rect l2 = pixelBox(L2);
-const Rect led1 = pixelBox(LED1);
 const Rect led2 = pixelBox(LED2);
 
 // A frame's boxes in a fixed order, so that the order they are listed in
