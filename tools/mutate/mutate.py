@@ -49,9 +49,10 @@ class Fault:
     replacement: str
     line: int  # where the row starts in its table, for messages
 
-    def key(self, tree, suites):
+    def key(self, tree, table):
         row = [tree, self.id, self.presets, self.file, self.text, self.replacement,
-               [suites[p] for p in self.presets]]
+               [table.suites[p] for p in self.presets],
+               [table.targets.get(p, []) for p in self.presets]]
         return hashlib.sha256(json.dumps(row).encode()).hexdigest()
 
 
@@ -60,6 +61,7 @@ class Table:
     name: str
     path: pathlib.Path
     suites: dict  # preset -> test regex
+    targets: dict  # preset -> the build targets the suites need (none: all)
     faults: list
 
 
@@ -69,6 +71,7 @@ def parse_table(path):
     line per line (none: the text is removed)."""
     name = path.stem
     suites = {}
+    targets = {}
     faults = []
     current = None
     seen = set()
@@ -106,6 +109,9 @@ def parse_table(path):
         if words[0] == "suite" and len(words) == 3 and current is None:
             suites[words[1]] = words[2]
             continue
+        if words[0] == "targets" and len(words) >= 3 and current is None:
+            targets[words[1]] = words[2:]
+            continue
         if words[0] == "fault" and len(words) == 4:
             finish()
             fault_id, presets, file = words[1:]
@@ -120,7 +126,7 @@ def parse_table(path):
             continue
         raise TableError(f"{path}:{number}: cannot read this line: {raw}")
     finish()
-    return Table(name, path, suites, faults)
+    return Table(name, path, suites, targets, faults)
 
 
 def git(repo, *args, check=True):
@@ -212,14 +218,16 @@ class Slot:
             out.write(result.stdout)
         return result.returncode, result.stdout
 
-    def build(self, preset, log):
+    def build(self, preset, targets, log):
         if preset not in self.configured:
             code, output = self.run(["cmake", "--preset", preset], log)
             if code != 0:
                 return code, output
             self.configured.add(preset)
-        return self.run(["cmake", "--build", "--preset", preset, "-j",
-                         str(self.runner.build_jobs)], log)
+        command = ["cmake", "--build", "--preset", preset, "-j", str(self.runner.build_jobs)]
+        if targets:
+            command += ["--target", *targets]
+        return self.run(command, log)
 
     def test(self, preset, regex, log):
         command = ["ctest", "--preset", preset, "-R", regex, "-j", str(self.runner.test_jobs)]
@@ -278,7 +286,8 @@ class Runner:
     def baseline(self, slot, table, preset):
         """The owning suites pass without a fault, once per tree and preset."""
         regex = table.suites[preset]
-        key = hashlib.sha256(json.dumps([self.tree, "baseline", preset, regex]).encode())
+        targets = table.targets.get(preset, [])
+        key = hashlib.sha256(json.dumps([self.tree, "baseline", preset, regex, targets]).encode())
         key = key.hexdigest()
         with self.baseline_guard:
             lock = self.baseline_locks.setdefault(key, threading.Lock())
@@ -288,7 +297,7 @@ class Runner:
                 return cached["status"] == "passes", cached.get("log")
             log = self.log_path(f"baseline.{preset}.{table.name}")
             self.say(f"baseline    {table.name}: building and running {preset} -R '{regex}'")
-            code, _ = slot.build(preset, log)
+            code, _ = slot.build(preset, targets, log)
             if code == 0:
                 code, _ = slot.test(preset, regex, log)
             status = "passes" if code == 0 else "fails"
@@ -311,7 +320,7 @@ class Runner:
         try:
             path.write_text(content.replace(fault.text, fault.replacement, 1), encoding="utf-8")
             for preset in fault.presets:
-                code, output = slot.build(preset, log)
+                code, output = slot.build(preset, table.targets.get(preset, []), log)
                 if code != 0:
                     error = next((line.strip() for line in output.splitlines()
                                   if "error" in line), "")
@@ -333,7 +342,7 @@ class Runner:
         results = {}
         todo = queue.Queue()
         for fault in faults:
-            key = fault.key(self.tree, self.tables[fault.table].suites)
+            key = fault.key(self.tree, self.tables[fault.table])
             cached = self.cache.get(key)
             if cached is not None:
                 results[(fault.table, fault.id)] = dict(cached, cached=True)
