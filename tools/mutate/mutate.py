@@ -341,6 +341,11 @@ class Runner:
     def run(self, faults, jobs):
         results = {}
         todo = queue.Queue()
+        # The tables taken in turn, so that each one's first results come early.
+        place = {}
+        for fault in faults:
+            place[(fault.table, fault.id)] = sum(1 for f in place if f[0] == fault.table)
+        faults = sorted(faults, key=lambda f: place[(f.table, f.id)])
         for fault in faults:
             key = fault.key(self.tree, self.tables[fault.table])
             cached = self.cache.get(key)
