@@ -229,13 +229,35 @@ class Slot:
             command += ["--target", *targets]
         return self.run(command, log)
 
+    def preset_repeats(self, preset):
+        """Whether the test preset (or one it inherits) sets a repeat rule."""
+        try:
+            presets = json.loads((self.tree / "CMakePresets.json").read_text())
+        except (OSError, ValueError):
+            return False
+        by_name = {p["name"]: p for p in presets.get("testPresets", [])}
+        todo, seen = [preset], set()
+        while todo:
+            name = todo.pop()
+            if name in seen or name not in by_name:
+                continue
+            seen.add(name)
+            if "repeat" in by_name[name].get("execution", {}):
+                return True
+            inherits = by_name[name].get("inherits", [])
+            todo += [inherits] if isinstance(inherits, str) else inherits
+        return False
+
     def test(self, preset, regex, log):
         command = ["ctest", "--preset", preset, "-R", regex, "-j", str(self.runner.test_jobs)]
         if self.runner.stop_on_failure:
             command.append("--stop-on-failure")
         # A test fails a fault only when it fails every attempt: a test that
         # fails now and then under load must not count a survivor as caught.
-        command += ["--repeat", f"until-pass:{self.runner.attempts}"]
+        # A preset that repeats its tests itself keeps its own rule (CTest
+        # takes one only).
+        if not self.preset_repeats(preset):
+            command += ["--repeat", f"until-pass:{self.runner.attempts}"]
         if self.runner.test_timeout:
             command += ["--timeout", str(self.runner.test_timeout)]
         return self.run(command, log)
@@ -257,6 +279,7 @@ class Runner:
         self.print_lock = threading.Lock()
         self.baseline_locks = {}
         self.baseline_guard = threading.Lock()
+        self.baseline_failures = {}
         # As the full test command runs the suites: headless, with virtual
         # displays the tests start themselves.
         self.environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
@@ -292,7 +315,7 @@ class Runner:
         with self.baseline_guard:
             lock = self.baseline_locks.setdefault(key, threading.Lock())
         with lock:
-            cached = self.cache.get(key)
+            cached = self.cache.get(key) or self.baseline_failures.get(key)
             if cached is not None:
                 return cached["status"] == "passes", cached.get("log")
             log = self.log_path(f"baseline.{preset}.{table.name}")
@@ -300,9 +323,12 @@ class Runner:
             code, _ = slot.build(preset, targets, log)
             if code == 0:
                 code, _ = slot.test(preset, regex, log)
-            status = "passes" if code == 0 else "fails"
-            self.cache.put(key, {"status": status, "log": str(log)})
-            return status == "passes", str(log)
+            # Only a pass is kept: a failure is looked at again next time.
+            if code == 0:
+                self.cache.put(key, {"status": "passes", "log": str(log)})
+            else:
+                self.baseline_failures[key] = {"status": "fails", "log": str(log)}
+            return code == 0, str(log)
 
     def plant(self, slot, fault):
         table = self.tables[fault.table]
