@@ -53,6 +53,8 @@ class Fault:
         row = [tree, self.id, self.presets, self.file, self.text, self.replacement,
                [table.suites[p] for p in self.presets],
                [table.targets.get(p, []) for p in self.presets]]
+        if any(table.excluded.get(p) for p in self.presets):
+            row.append([table.excluded.get(p) for p in self.presets])
         return hashlib.sha256(json.dumps(row).encode()).hexdigest()
 
 
@@ -62,6 +64,7 @@ class Table:
     path: pathlib.Path
     suites: dict  # preset -> test regex
     targets: dict  # preset -> the build targets the suites need (none: all)
+    excluded: dict  # preset -> tests left out of the suites (CTest's -E)
     faults: list
 
 
@@ -72,6 +75,7 @@ def parse_table(path):
     name = path.stem
     suites = {}
     targets = {}
+    excluded = {}
     faults = []
     current = None
     seen = set()
@@ -109,6 +113,9 @@ def parse_table(path):
         if words[0] == "suite" and len(words) == 3 and current is None:
             suites[words[1]] = words[2]
             continue
+        if words[0] == "exclude" and len(words) == 3 and current is None:
+            excluded[words[1]] = words[2]
+            continue
         if words[0] == "targets" and len(words) >= 3 and current is None:
             targets[words[1]] = words[2:]
             continue
@@ -126,7 +133,7 @@ def parse_table(path):
             continue
         raise TableError(f"{path}:{number}: cannot read this line: {raw}")
     finish()
-    return Table(name, path, suites, targets, faults)
+    return Table(name, path, suites, targets, excluded, faults)
 
 
 def git(repo, *args, check=True):
@@ -248,8 +255,10 @@ class Slot:
             todo += [inherits] if isinstance(inherits, str) else inherits
         return False
 
-    def test(self, preset, regex, log):
+    def test(self, preset, regex, excluded, log):
         command = ["ctest", "--preset", preset, "-R", regex, "-j", str(self.runner.test_jobs)]
+        if excluded:
+            command += ["-E", excluded]
         if self.runner.stop_on_failure:
             command.append("--stop-on-failure")
         # A test fails a fault only when it fails every attempt: a test that
@@ -310,7 +319,9 @@ class Runner:
         """The owning suites pass without a fault, once per tree and preset."""
         regex = table.suites[preset]
         targets = table.targets.get(preset, [])
-        key = hashlib.sha256(json.dumps([self.tree, "baseline", preset, regex, targets]).encode())
+        excluded = table.excluded.get(preset)
+        key = [self.tree, "baseline", preset, regex, targets] + ([excluded] if excluded else [])
+        key = hashlib.sha256(json.dumps(key).encode())
         key = key.hexdigest()
         with self.baseline_guard:
             lock = self.baseline_locks.setdefault(key, threading.Lock())
@@ -322,7 +333,7 @@ class Runner:
             self.say(f"baseline    {table.name}: building and running {preset} -R '{regex}'")
             code, _ = slot.build(preset, targets, log)
             if code == 0:
-                code, _ = slot.test(preset, regex, log)
+                code, _ = slot.test(preset, regex, excluded, log)
             # Only a pass is kept: a failure is looked at again next time.
             if code == 0:
                 self.cache.put(key, {"status": "passes", "log": str(log)})
@@ -352,7 +363,8 @@ class Runner:
                                   if "error" in line), "")
                     result.update(status="caught", by=f"the {preset} build", detail=error[:160])
                     break
-                code, output = slot.test(preset, table.suites[preset], log)
+                code, output = slot.test(preset, table.suites[preset],
+                                         table.excluded.get(preset), log)
                 if code != 0:
                     failing = first_failing(output)
                     if failing is None:
