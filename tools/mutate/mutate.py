@@ -360,7 +360,7 @@ class Runner:
                 code, output = slot.build(preset, table.targets.get(preset, []), log)
                 if code != 0:
                     error = next((line.strip() for line in output.splitlines()
-                                  if "error" in line), "")
+                                  if "error:" in line or "Error" in line), "")
                     result.update(status="caught", by=f"the {preset} build", detail=error[:160])
                     break
                 code, output = slot.test(preset, table.suites[preset],
