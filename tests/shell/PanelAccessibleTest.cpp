@@ -208,6 +208,7 @@ class PanelAccessibleTest : public QObject {
         QFETCH(QString, description);
         Form1 form;
         QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
         QAccessibleInterface* panel = panelOf(form);
         QVERIFY(panel);
         EventRecorder recorder;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Assets.h"
 #include "DeviceBox.h"
 #include "Form1.h"
 #include "PanelPainter.h"
@@ -8,6 +7,7 @@
 #include "QtWindowDriving.h"
 #include "panel/ElementTable.h"
 #include "panel/Layout.h"
+#include "panel/ScaledPhotograph.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -50,7 +50,8 @@ inline const QImage& expectedPicture(qreal scale) {
         }
     }
     QImage image;
-    if (std::ranges::find(assets::pictureScales, scale) != assets::pictureScales.end()) {
+    const std::vector<int> compiledIn = panel::photographScales();
+    if (std::ranges::find(compiledIn, scale) != compiledIn.end()) {
         const QString name = scale == 1 ? QStringLiteral("instrument.png")
                                         : QStringLiteral("instrument@%1x.png").arg(int(scale));
         image = QImage(QStringLiteral(ZENTAPHYL_ASSETS_DIR "/") + name);
@@ -139,6 +140,7 @@ inline QString firstPixelNotOfPicture(const QImage& image, const QRect& box) {
 
 using windowtest::button;
 using windowtest::flushPaints;
+using windowtest::holdHeartbeat;
 
 inline bool isRunning(const Form1& form) {
     using namespace panel::names;
@@ -156,9 +158,10 @@ inline bool showAndActivate(Form1& form) {
     return QTest::qWaitForWindowActive(&form);
 }
 
-// Shows the window, clicks Start and lets the heartbeat beat `beats` times.
+// Shows the window, clicks Start and beats `beats` times by hand, with the
+// window's own heartbeat held.
 inline bool startAndBeat(Form1& form, int beats) {
-    if (!showAndActivate(form)) {
+    if (!showAndActivate(form) || !holdHeartbeat(form)) {
         return false;
     }
     form.deliver(panel::Event::Command1Click);
