@@ -299,6 +299,84 @@ TEST_F(Form1Test, FollowsAChangeOfDpi) {
     }
 }
 
+// The client area's pixels, 0x00RRGGBB, row by row.
+struct ClientPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> words;
+};
+
+// What the window shows now (read from its own surface), or, with print,
+// what it draws when asked to draw all of it.
+ClientPixels clientPixels(HWND window, bool print) {
+    RECT client;
+    GetClientRect(window, &client);
+    ClientPixels pixels{client.right, client.bottom, {}};
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = pixels.width;
+    format.bmiHeader.biHeight = -pixels.height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    if (print) {
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    } else {
+        HDC screen = GetDC(window);
+        BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, 0, 0, SRCCOPY);
+        ReleaseDC(window, screen);
+    }
+    GdiFlush();
+    const auto* words = static_cast<const DWORD*>(bits);
+    pixels.words.assign(words, words + static_cast<std::size_t>(pixels.width) * pixels.height);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    for (DWORD& word : pixels.words) {
+        word &= 0x00FFFFFF;
+    }
+    return pixels;
+}
+
+// After a change of DPI the window shows the panel at the new scale all
+// over, not only where it grew: what it shows is what it draws whole (the
+// buttons, which draw themselves, aside). Larger and smaller, so that the
+// system's own invalidation of a larger window does not hide it.
+TEST_F(Form1Test, AChangeOfDpiShowsTheWholePanelAtTheNewScale) {
+    for (const UINT dpi : {144u, 120u, 192u, 96u}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi");
+        moveToDpi(dpi);
+        UpdateWindow(window());
+        const ClientPixels shown = clientPixels(window(), false);
+        const ClientPixels drawn = clientPixels(window(), true);
+        ASSERT_EQ(shown.width, drawn.width);
+        ASSERT_EQ(shown.height, drawn.height);
+        const RECT buttons[] = {placeOf(button(IDC_COMMAND1)), placeOf(button(IDC_COMMAND2))};
+        int wrong = 0;
+        POINT first{-1, -1};
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                const POINT at{x, y};
+                if (PtInRect(&buttons[0], at) || PtInRect(&buttons[1], at)) {
+                    continue;
+                }
+                const std::size_t i = static_cast<std::size_t>(y) * shown.width + x;
+                if (shown.words[i] != drawn.words[i]) {
+                    if (wrong++ == 0) {
+                        first = at;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels that show another picture, the first at " << first.x << ", "
+                            << first.y;
+    }
+}
+
 class Form1AtDpi : public Form1Test, public testing::WithParamInterface<DpiLayout> {};
 
 // A click invalidates the device pixels of the boxes of the shapes it

@@ -116,6 +116,42 @@ TEST_P(HeartbeatTest, TheTimeABeatTakesDoesNotAddToTheWait) {
                               << " ms";
 }
 
+// Start pressed again while it runs (as Alt+S does, or Start clicked twice)
+// keeps the grid of the first Start: pressed three times a beat, the beats
+// still come one period apart from that first Start. Were each press to lay
+// the grid afresh, no beat would ever come while the presses go on. As
+// above, only the last beat's lateness shows in when the tenth one comes.
+TEST_P(HeartbeatTest, StartWhileRunningKeepsTheGridOfTheFirstStart) {
+    int beaten = 0;
+    steady_clock::duration tenth{};
+    const steady_clock::time_point started = steady_clock::now();
+    Heartbeat heartbeat(
+        100ms,
+        [&] {
+            if (++beaten == 10) {
+                tenth = steady_clock::now() - started;
+            }
+        },
+        GetParam());
+    heartbeat.start();
+    int presses = 0;
+    while (beaten < 10 && steady_clock::now() - started < 5s) {
+        if (WaitForSingleObject(heartbeat.waitHandle(), 30) == WAIT_OBJECT_0) {
+            heartbeat.signalled();
+        } else {
+            heartbeat.start();
+            ++presses;
+        }
+    }
+    heartbeat.stop();
+    ASSERT_EQ(beaten, 10) << "only " << beaten << " beats in five seconds, with Start pressed "
+                          << presses << " times meanwhile";
+    EXPECT_GE(presses, 10) << "Start was hardly pressed between the beats";
+    EXPECT_GE(tenth, 1s - microseconds(500)) << "the tenth beat came before its deadline";
+    EXPECT_LT(tenth, 1250ms) << "the tenth beat came " << duration_cast<milliseconds>(tenth).count()
+                             << " ms after the first Start";
+}
+
 INSTANTIATE_TEST_SUITE_P(Timers, HeartbeatTest,
                          testing::Values(Heartbeat::Timer::Best, Heartbeat::Timer::Plain),
                          [](const testing::TestParamInfo<Heartbeat::Timer>& info) {
