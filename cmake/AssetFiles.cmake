@@ -15,8 +15,9 @@ function(zentaphyl_numbered_files out glob regex)
 endfunction()
 
 # The photograph at each density there is: assets/instrument.png (1x) and
-# every assets/instrument@<n>x.png. Both front ends compile in what this
-# finds, so a new density needs nothing but its file.
+# every assets/instrument@<n>x.png. The photograph library
+# (panel/CMakeLists.txt) compiles in what this finds for every front end, so
+# a new density needs nothing but its file.
 #   zentaphyl_photographs(<scales> <files>): the scales, ascending, and the
 #   files in the same order.
 function(zentaphyl_photographs scales_out files_out)

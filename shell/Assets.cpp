@@ -1,34 +1,16 @@
 #include "Assets.h"
 
-#include "BakedPicture.h"
+#include "panel/CompiledPicture.h"
 
+#include <QImage>
 #include <QPixmap>
 
-#include <stdexcept>
-#include <string>
+namespace panel {
+// The icon at 16, 32, 48 and 64 pixels, made by the shell's build.
+std::span<const CompiledPicture> compiledIcons();
+} // namespace panel
 
 namespace assets {
-
-namespace {
-
-QImage wrap(const BakedPicture& picture) {
-    // Read-only: the pixels stay where the program was loaded.
-    return {reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
-            picture.width * 4,
-            picture.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied};
-}
-
-} // namespace
-
-QImage instrumentPicture(int scale) {
-    for (const BakedPhotograph& photograph : baked::photographs) {
-        if (photograph.scale == scale) {
-            return wrap(*photograph.picture);
-        }
-    }
-    throw std::invalid_argument("the photograph is not compiled in at " + std::to_string(scale) +
-                                "x");
-}
 
 QIcon instrumentIcon() {
     QIcon icon;
@@ -37,9 +19,12 @@ QIcon instrumentIcon() {
     // renderings (launchers, switchers) take the program's icon from the
     // desktop's icon theme, where the installed desktop entry points them;
     // sending those sizes with the window would only slow its opening.
-    for (const BakedPicture* size :
-         {&baked::icon16, &baked::icon32, &baked::icon48, &baked::icon64}) {
-        icon.addPixmap(QPixmap::fromImage(wrap(*size)));
+    for (const panel::CompiledPicture& size : panel::compiledIcons()) {
+        // Read-only: the pixels stay where the program was loaded; the
+        // pixmap premultiplies its own copy.
+        const QImage image(reinterpret_cast<const uchar*>(size.words), size.width, size.height,
+                           size.width * 4, QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

@@ -1,10 +1,9 @@
 #include "PanelPainter.h"
 
-#include "Assets.h"
 #include "DeviceBox.h"
 #include "QtGeometry.h"
 #include "panel/Layout.h"
-#include "panel/PictureReduction.h"
+#include "panel/ScaledPhotograph.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -16,32 +15,21 @@ using namespace panel::names;
 
 namespace {
 
-// The photograph at a scale between (or above) those it is compiled in at,
-// made from the one it is drawn from there.
-QImage reducedPicture(qreal scale) {
-    const int from = panel::pictureScaleFor(scale, assets::pictureScales);
-    const QImage source = assets::instrumentPicture(from).convertToFormat(QImage::Format_RGB32);
-    panel::Pixels pixels{source.width(), source.height(), {}};
-    pixels.words.reserve(static_cast<std::size_t>(source.width() * source.height()));
-    for (int y = 0; y < source.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        pixels.words.insert(pixels.words.end(), row, row + source.width());
-    }
-    const panel::Pixels reduced = panel::reducePicture(pixels, from, panel::pixelBox(Image3), scale,
-                                                       panel::rectangleShapeBoxes());
-    QImage out(reduced.width, reduced.height, QImage::Format_RGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        std::copy_n(reduced.words.begin() + static_cast<std::ptrdiff_t>(y) * reduced.width,
-                    reduced.width, reinterpret_cast<QRgb*>(out.scanLine(y)));
-    }
-    return out;
+// The photograph as drawn at a scale, in the pixels the panel made for it:
+// the compiled-in ones wrapped, read-only and without a copy; reduced ones
+// copied into an image of their own.
+QImage photographImage(qreal scale) {
+    const panel::ScaledPhotograph photograph(scale);
+    const QImage wrapped(reinterpret_cast<const uchar*>(photograph.words()), photograph.width(),
+                         photograph.height(), photograph.width() * 4, QImage::Format_RGB32);
+    return photograph.compiledIn() ? wrapped : wrapped.copy();
 }
 
 } // namespace
 
 PanelPainter::PanelPainter() : labelPalette_(QGuiApplication::palette()) {
-    for (const int scale : assets::pictureScales) {
-        pictures_.push_back({static_cast<qreal>(scale), assets::instrumentPicture(scale)});
+    for (const int scale : panel::photographScales()) {
+        pictures_.push_back({static_cast<qreal>(scale), photographImage(scale)});
     }
 }
 
@@ -53,7 +41,7 @@ const QImage& PanelPainter::picture(qreal scale) const {
     }
     // Between the compiled-in scales (1.25, 1.5, 2.5 and the like): the next
     // larger one, reduced, or above them all the largest, enlarged.
-    pictures_.push_back({scale, reducedPicture(scale)});
+    pictures_.push_back({scale, photographImage(scale)});
     return pictures_.back().image;
 }
 

@@ -6,5 +6,3 @@
 // The buttons; 1 and 2 are IDOK and IDCANCEL, which the dialog keys send.
 #define IDC_COMMAND1 101
 #define IDC_COMMAND2 102
-// The photograph at n times its natural size is bitmap IDB_PHOTOGRAPH + n.
-#define IDB_PHOTOGRAPH 200

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Assets.h"
 #include "DeviceBox.h"
 #include "Form1.h"
 #include "PanelPainter.h"
@@ -8,6 +7,7 @@
 #include "QtWindowDriving.h"
 #include "panel/ElementTable.h"
 #include "panel/Layout.h"
+#include "panel/ScaledPhotograph.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -50,7 +50,8 @@ inline const QImage& expectedPicture(qreal scale) {
         }
     }
     QImage image;
-    if (std::ranges::find(assets::pictureScales, scale) != assets::pictureScales.end()) {
+    const std::vector<int> compiledIn = panel::photographScales();
+    if (std::ranges::find(compiledIn, scale) != compiledIn.end()) {
         const QString name = scale == 1 ? QStringLiteral("instrument.png")
                                         : QStringLiteral("instrument@%1x.png").arg(int(scale));
         image = QImage(QStringLiteral(ZENTAPHYL_ASSETS_DIR "/") + name);
