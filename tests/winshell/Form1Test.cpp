@@ -27,6 +27,49 @@ namespace {
 
 using namespace panel::names;
 
+// The client area's pixels, 0x00RRGGBB, row by row.
+struct ClientPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> words;
+};
+
+// What the window shows now (read from its own surface), or, with print,
+// what it draws when asked to draw all of it.
+ClientPixels clientPixels(HWND window, bool print) {
+    RECT client;
+    GetClientRect(window, &client);
+    ClientPixels pixels{client.right, client.bottom, {}};
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = pixels.width;
+    format.bmiHeader.biHeight = -pixels.height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    if (print) {
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    } else {
+        HDC screen = GetDC(window);
+        BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, 0, 0, SRCCOPY);
+        ReleaseDC(window, screen);
+    }
+    GdiFlush();
+    const auto* words = static_cast<const DWORD*>(bits);
+    pixels.words.assign(words, words + static_cast<std::size_t>(pixels.width) * pixels.height);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    for (DWORD& word : pixels.words) {
+        word &= 0x00FFFFFF;
+    }
+    return pixels;
+}
+
 class Form1Test : public testing::Test {
   protected:
     void SetUp() override {
@@ -98,6 +141,36 @@ class Form1Test : public testing::Test {
         GetWindowRect(child, &placed);
         MapWindowPoints(nullptr, window(), reinterpret_cast<POINT*>(&placed), 2);
         return placed;
+    }
+
+    // What the window shows is what it draws when it draws all of it (the
+    // buttons, which draw themselves, aside).
+    testing::AssertionResult showsWhatItDraws() const {
+        const ClientPixels shown = clientPixels(window(), false);
+        const ClientPixels drawn = clientPixels(window(), true);
+        if (shown.width != drawn.width || shown.height != drawn.height) {
+            return testing::AssertionFailure() << "the client area changed size";
+        }
+        const RECT buttons[] = {placeOf(button(IDC_COMMAND1)), placeOf(button(IDC_COMMAND2))};
+        int wrong = 0;
+        POINT first{-1, -1};
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                const POINT at{x, y};
+                if (PtInRect(&buttons[0], at) || PtInRect(&buttons[1], at)) {
+                    continue;
+                }
+                const std::size_t i = static_cast<std::size_t>(y) * shown.width + x;
+                if (shown.words[i] != drawn.words[i] && wrong++ == 0) {
+                    first = at;
+                }
+            }
+        }
+        if (wrong == 0) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << wrong << " pixels show another picture, the first at "
+                                           << first.x << ", " << first.y;
     }
 
     Form1 form_{GetModuleHandleW(nullptr)};
@@ -299,49 +372,6 @@ TEST_F(Form1Test, FollowsAChangeOfDpi) {
     }
 }
 
-// The client area's pixels, 0x00RRGGBB, row by row.
-struct ClientPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<DWORD> words;
-};
-
-// What the window shows now (read from its own surface), or, with print,
-// what it draws when asked to draw all of it.
-ClientPixels clientPixels(HWND window, bool print) {
-    RECT client;
-    GetClientRect(window, &client);
-    ClientPixels pixels{client.right, client.bottom, {}};
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(format.bmiHeader);
-    format.bmiHeader.biWidth = pixels.width;
-    format.bmiHeader.biHeight = -pixels.height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    if (print) {
-        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-    } else {
-        HDC screen = GetDC(window);
-        BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, 0, 0, SRCCOPY);
-        ReleaseDC(window, screen);
-    }
-    GdiFlush();
-    const auto* words = static_cast<const DWORD*>(bits);
-    pixels.words.assign(words, words + static_cast<std::size_t>(pixels.width) * pixels.height);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
-    for (DWORD& word : pixels.words) {
-        word &= 0x00FFFFFF;
-    }
-    return pixels;
-}
-
 // After a change of DPI the window shows the panel at the new scale all
 // over, not only where it grew: what it shows is what it draws whole (the
 // buttons, which draw themselves, aside). Larger and smaller, so that the
@@ -351,29 +381,7 @@ TEST_F(Form1Test, AChangeOfDpiShowsTheWholePanelAtTheNewScale) {
         SCOPED_TRACE(testing::Message() << dpi << " dpi");
         moveToDpi(dpi);
         UpdateWindow(window());
-        const ClientPixels shown = clientPixels(window(), false);
-        const ClientPixels drawn = clientPixels(window(), true);
-        ASSERT_EQ(shown.width, drawn.width);
-        ASSERT_EQ(shown.height, drawn.height);
-        const RECT buttons[] = {placeOf(button(IDC_COMMAND1)), placeOf(button(IDC_COMMAND2))};
-        int wrong = 0;
-        POINT first{-1, -1};
-        for (int y = 0; y < shown.height; ++y) {
-            for (int x = 0; x < shown.width; ++x) {
-                const POINT at{x, y};
-                if (PtInRect(&buttons[0], at) || PtInRect(&buttons[1], at)) {
-                    continue;
-                }
-                const std::size_t i = static_cast<std::size_t>(y) * shown.width + x;
-                if (shown.words[i] != drawn.words[i]) {
-                    if (wrong++ == 0) {
-                        first = at;
-                    }
-                }
-            }
-        }
-        EXPECT_EQ(wrong, 0) << "pixels that show another picture, the first at " << first.x << ", "
-                            << first.y;
+        EXPECT_TRUE(showsWhatItDraws());
     }
 }
 
@@ -418,6 +426,24 @@ TEST_F(Form1Test, HeartbeatRunsOnlyWhileThePanelRuns) {
     EXPECT_TRUE(form_.heartbeat().isRunning());
     click(IDC_COMMAND2);
     EXPECT_FALSE(form_.heartbeat().isRunning());
+}
+
+// A beat's lamps are on the screen before the beat returns: nothing is left
+// to a later paint, which would come only with the next turn of the loop
+// (or, while a menu or a drag runs its own loop, whenever that one paints).
+TEST_F(Form1Test, ABeatIsOnTheScreenBeforeItReturns) {
+    click(IDC_COMMAND1);
+    UpdateWindow(window());
+    const std::string before = form_.panel().text(txt1);
+    // Woken as the program's loop is, without handling a message.
+    while (form_.panel().text(txt1) == before) {
+        ASSERT_EQ(WaitForSingleObject(form_.heartbeat().waitHandle(), 2000), WAIT_OBJECT_0)
+            << "no beat within two seconds";
+        form_.heartbeat().signalled();
+    }
+    EXPECT_FALSE(GetUpdateRect(window(), nullptr, FALSE))
+        << "part of the beat is still to be drawn";
+    EXPECT_TRUE(showsWhatItDraws());
 }
 
 TEST_F(Form1Test, TheDefaultButtonFollowsTheFocus) {

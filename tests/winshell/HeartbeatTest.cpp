@@ -75,6 +75,39 @@ TEST_P(HeartbeatTest, BeatsOnItsGridAndNotWhileStopped) {
     EXPECT_GE(beats_[0], period - microseconds(500));
 }
 
+// A wake-up long before the next deadline, as when the loop is woken by a
+// signal the heartbeat did not set, makes no beat, and the timer stays set
+// for that deadline. With a period of ten seconds, no real deadline passes
+// between the steps.
+TEST_P(HeartbeatTest, AWakeUpBeforeTheDeadlineMakesNoBeat) {
+    int beaten = 0;
+    Heartbeat heartbeat(10s, [&beaten] { ++beaten; }, GetParam());
+    heartbeat.start();
+    heartbeat.signalled();
+    heartbeat.signalled();
+    EXPECT_EQ(beaten, 0);
+    EXPECT_TRUE(heartbeat.isRunning());
+    EXPECT_EQ(WaitForSingleObject(heartbeat.waitHandle(), 0), WAIT_TIMEOUT)
+        << "the timer is set for a time long past";
+    heartbeat.stop();
+}
+
+// The timer is set for the deadline itself, so the program wakes about once
+// per beat, not many times on the way to it. A plain timer may wake a little
+// early and once more; a loaded machine wakes it late, never more often.
+TEST_P(HeartbeatTest, WakesAboutOncePerBeat) {
+    heartbeat_.start();
+    int wakes = 0;
+    while (beats_.size() < 5 &&
+           WaitForSingleObject(heartbeat_.waitHandle(), 1000) == WAIT_OBJECT_0) {
+        ++wakes;
+        heartbeat_.signalled();
+    }
+    heartbeat_.stop();
+    ASSERT_EQ(beats_.size(), 5u) << "the timer stopped signalling";
+    EXPECT_LE(wakes, 10) << wakes << " wake-ups for five beats";
+}
+
 // A plain timer holds the 1 ms resolution only while it runs, and gives it
 // back once however often it is stopped; a high-resolution one never asks.
 TEST_P(HeartbeatTest, RaisesTheTimerResolutionOnlyOnThePlainTimerWhileRunning) {
