@@ -81,7 +81,8 @@ TEST_P(HeartbeatTest, BeatsOnItsGridAndNotWhileStopped) {
 // between the steps.
 TEST_P(HeartbeatTest, AWakeUpBeforeTheDeadlineMakesNoBeat) {
     int beaten = 0;
-    Heartbeat heartbeat(10s, [&beaten] { ++beaten; }, GetParam());
+    const auto count = [&beaten] { ++beaten; };
+    Heartbeat heartbeat(10s, count, GetParam());
     heartbeat.start();
     heartbeat.signalled();
     heartbeat.signalled();
