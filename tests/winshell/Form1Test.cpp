@@ -385,6 +385,68 @@ TEST_F(Form1Test, AChangeOfDpiShowsTheWholePanelAtTheNewScale) {
     }
 }
 
+// Moved to a monitor of another DPI, the window goes where the system
+// suggests: there, its frame lies on the new monitor.
+TEST_F(Form1Test, AChangeOfDpiTakesTheSuggestedPlace) {
+    RECT frame;
+    GetWindowRect(window(), &frame);
+    RECT suggested = frame;
+    OffsetRect(&suggested, 40, 90);
+    SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+    // Looked at before the window manager answers, which may move it.
+    RECT placed;
+    GetWindowRect(window(), &placed);
+    EXPECT_EQ(placed.left, suggested.left);
+    EXPECT_EQ(placed.top, suggested.top);
+    pump();
+}
+
+// A frame other than the one the system describes for the window's style
+// (here a sunken edge inside it, as a program that restyles other windows
+// adds): the client area still comes out at its size, the window made as
+// much larger as its frame is wider and taller, at any DPI.
+TEST_F(Form1Test, TheClientAreaKeepsItsSizeInAWiderFrame) {
+    SetWindowLongW(window(), GWL_EXSTYLE, GetWindowLongW(window(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+    SetWindowPos(window(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    pump();
+    // First at the DPI it opened at, then moved.
+    for (const UINT dpi : {0u, 144u, 96u}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi");
+        if (dpi != 0) {
+            moveToDpi(dpi);
+        }
+        RECT frame;
+        RECT inside;
+        GetWindowRect(window(), &frame);
+        GetClientRect(window(), &inside);
+        ASSERT_GT(frame.right - frame.left - inside.right, GetSystemMetrics(SM_CXBORDER) * 2 + 2)
+            << "no wider frame";
+        const panel::Size expected = panel::clientSize(dpi != 0 ? dpi / 96.0 : scale());
+        EXPECT_EQ(inside.right, expected.width);
+        EXPECT_EQ(inside.bottom, expected.height);
+    }
+}
+
+// Minimised and restored, the window comes back at its own size and place.
+TEST_F(Form1Test, ComesBackFromMinimisedAtItsOwnSizeAndPlace) {
+    RECT frame;
+    GetWindowRect(window(), &frame);
+    ShowWindow(window(), SW_MINIMIZE);
+    pump();
+    EXPECT_TRUE(IsIconic(window()));
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(window(), &placement);
+    EXPECT_TRUE(sameRect(placement.rcNormalPosition, frame));
+    ShowWindow(window(), SW_RESTORE);
+    pump();
+    RECT restored;
+    GetWindowRect(window(), &restored);
+    EXPECT_TRUE(sameRect(restored, frame));
+}
+
 class Form1AtDpi : public Form1Test, public testing::WithParamInterface<DpiLayout> {};
 
 // A click invalidates the device pixels of the boxes of the shapes it
