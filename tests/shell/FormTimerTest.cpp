@@ -244,6 +244,11 @@ class FormTimerTest : public QObject {
         for (panel::ElementId id : timers) {
             QVERIFY(!form.isTimerRunning(id));
         }
+        // A click that still arrives (queued behind the close, or a screen
+        // reader's press on the hidden button) starts nothing again.
+        button(form, Command1)->click();
+        QVERIFY(!heartbeatOf(form)->isActive());
+        QCOMPARE(form.panel().text(txt1), middle);
     }
 
     // A beat draws what it changed before it returns, so that the program
