@@ -6,12 +6,16 @@
 # sequences of them with shading. After each the client area is back at its
 # own place and size, in its normal state, and shows the idle panel pixel
 # for pixel as it opened (its photograph and shapes); the program still runs.
+# The window's own requests to leave the filling states, as the X server
+# passes them to the manager, only ever take those states away.
 # Usage: frame_forced_test.sh <program> <layout printer> <scale> <none|icewm|fluxbox|awesome>
+#            <state request recorder>
 set -uo pipefail
 program=$1
 layout=$2
 scale=$3
 manager=$4
+recorder=$5
 
 # shellcheck source=tests/window/servers.sh
 . "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
@@ -34,6 +38,15 @@ icewm | fluxbox | awesome)
     ;;
 *) fail "no such case: $manager" ;;
 esac
+
+# Every request to change a window's state that reaches the manager.
+"$recorder" >"$tmp/requests" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+    grep -q '^listening$' "$tmp/requests" && break
+    sleep 0.1
+done
+grep -q '^listening$' "$tmp/requests" || fail "the state request recorder did not start"
 
 QT_SCALE_FACTOR=$scale "$program" </dev/null >"$tmp/out" 2>&1 &
 program_pid=$!
@@ -126,6 +139,12 @@ state add,maximized_vert,maximized_horz
 expect_unchanged "maximise request"
 state add,fullscreen
 expect_unchanged "full-screen request"
+# The window asks as a pager does (source 2); wmctrl's requests above are an
+# application's. Asked to add what it should leave, a manager that honours
+# the request would fill the screen with the window again.
+if grep ' source 2$' "$tmp/requests" | grep -qv '^remove '; then
+    fail "the window asked for a filling state: $(grep ' source 2$' "$tmp/requests" | sort -u)"
+fi
 state add,shaded
 state add,fullscreen
 state remove,shaded
