@@ -131,6 +131,15 @@ expect_unchanged "resize through wmctrl"
 if [ "$manager" = none ]; then
     xdotool windowmove "$window" 10 10 windowsize "$window" 200 50
     expect_unchanged "moved and resized"
+    # Moved alone, at its own size, as a user drags it: once it has come to
+    # rest (the window waits a fifth of a second), that place is its own,
+    # and a resize puts it back there, in the X server's pixels at any scale.
+    read -r _ _ own_width own_height <<<"$want"
+    xdotool windowmove "$window" 150 120
+    sleep 1
+    want="150 120 $own_width $own_height"
+    xdotool windowsize "$window" 600 400
+    expect_unchanged "resized after a move"
     echo "PASS: forced frame with no window manager at scale $scale"
     exit 0
 fi
