@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringView>
+
 // The choice of window system, made before the toolkit starts, so that a
 // program with no display to show its window on says so in one line and ends
 // with status 1 instead of failing inside the toolkit.
@@ -18,5 +20,9 @@ extern const char* const noDisplayMessage;
 // that answers; window systems this check does not know are left to the
 // toolkit.
 bool choosePlatform(int argc, char** argv);
+
+// Whether the toolkit's window system of that name draws on a Wayland
+// compositor: "wayland" and its variants ("wayland-egl", "wayland-brcm" ...).
+bool isWayland(QStringView platformName);
 
 } // namespace displaycheck

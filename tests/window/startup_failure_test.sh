@@ -55,6 +55,7 @@ check "no display at all" "$no_display" ""
 check "a display that does not answer" "$no_display" "" DISPLAY=:59999
 check "X11 chosen, no display" "$no_display" "" QT_QPA_PLATFORM=xcb
 check "Wayland chosen, no compositor" "$no_display" "" QT_QPA_PLATFORM=wayland
+check "a Wayland variant chosen, no compositor" "$no_display" "" QT_QPA_PLATFORM=wayland-egl
 check "Wayland chosen on the command line, no compositor" "$no_display" "" \
     -platform arg:wayland
 check "a Wayland session with neither compositor nor X display" "$no_display" "" \
