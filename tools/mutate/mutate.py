@@ -283,6 +283,7 @@ class Runner:
         self.test_jobs = args.test_jobs
         self.test_timeout = args.test_timeout
         self.attempts = args.attempts
+        self.cached_only = args.cached_only
         self.stop_on_failure = True
         self.tables = tables
         self.print_lock = threading.Lock()
@@ -390,6 +391,9 @@ class Runner:
             if cached is not None:
                 results[(fault.table, fault.id)] = dict(cached, cached=True)
                 self.report(fault, results[(fault.table, fault.id)])
+            elif self.cached_only:
+                results[(fault.table, fault.id)] = {"status": "not run"}
+                self.report(fault, results[(fault.table, fault.id)])
             elif self.check(fault) != 1:
                 results[(fault.table, fault.id)] = {"status": "not planted"}
                 self.cache.put(key, results[(fault.table, fault.id)])
@@ -442,13 +446,15 @@ def summary(tables, faults, results):
         caught = status.count("caught")
         survived = [f.id for f, s in zip(chosen, status) if s == "survived"]
         missing = [f.id for f, s in zip(chosen, status) if s == "not planted"]
+        unrun = [f.id for f, s in zip(chosen, status) if s == "not run"]
         failed = [f.id for f, s in zip(chosen, status) if s == "error"]
         errors = errors or bool(failed)
         planted = caught + len(survived)
         share = f"{100 * caught / planted:.1f}" if planted else "-"
         rows.append(f"{name:<18}  {planted:>7}  {caught:>6}  {len(survived):>8}  "
                     f"{len(missing):>11}  {share:>8}")
-        for word, ids in (("survived", survived), ("not planted", missing), ("error", failed)):
+        for word, ids in (("survived", survived), ("not planted", missing), ("not run", unrun),
+                          ("error", failed)):
             if ids and not indent:
                 rows.append(f"{'':<18}  {word}: {', '.join(ids)}")
 
@@ -488,6 +494,8 @@ def main():
                         help="a limit for each test without one of its own, in seconds")
     parser.add_argument("--attempts", type=int, default=2,
                         help="runs of a failing test before it counts as failed (default 2)")
+    parser.add_argument("--cached-only", action="store_true",
+                        help="plant nothing: print the cached results, the others as not run")
     parser.add_argument("--check", action="store_true",
                         help="only read the tables and find each text at the commit")
     args = parser.parse_args()
