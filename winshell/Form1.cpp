@@ -2,6 +2,7 @@
 
 #include "DpiApi.h"
 #include "Identity.h"
+#include "Region.h"
 #include "WideText.h"
 #include "WinGeometry.h"
 #include "panel/Layout.h"
@@ -343,10 +344,7 @@ void Form1::beat() {
 }
 
 void Form1::carryOut(const panel::Frame& frame) {
-    for (const panel::Rect& box : frame.boxes) {
-        const RECT device = toRect(panel::deviceBox(box, scale_));
-        InvalidateRect(window_, &device, FALSE);
-    }
+    invalidate(frame.boxes);
     if (frame.heartbeat) {
         heartbeat_.start();
     } else {
@@ -358,6 +356,21 @@ void Form1::carryOut(const panel::Frame& frame) {
     if (frame.newLook) {
         accessibility_.announceLook(window_);
     }
+}
+
+void Form1::invalidate(const panel::BoxList& boxes) {
+    if (boxes.empty()) {
+        return;
+    }
+    // One request for all the boxes: under Wine each request is a round trip
+    // to the window system, which wakes the program. The region is their
+    // union, so exactly what box by box would have invalidated.
+    Region region;
+    for (const panel::Rect& box : boxes) {
+        const RECT device = toRect(panel::deviceBox(box, scale_));
+        region.add(device);
+    }
+    InvalidateRgn(window_, region.handle(), FALSE);
 }
 
 void Form1::applyDpi(UINT dpi) {

@@ -53,6 +53,8 @@ class Form1 {
     void beat();
     // Does what the session answered: invalidates, the heartbeat, the focus.
     void carryOut(const panel::Frame& frame);
+    // Asks for the logical boxes to be drawn again, in one request.
+    void invalidate(const panel::BoxList& boxes);
 
     void onCommand(int id, int code);
     void onButtonFocus(HWND focused);
