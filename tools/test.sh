@@ -5,6 +5,8 @@
 # virtual display of its own.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=tools/lib/suite.sh
+. tools/lib/suite.sh
 bash tools/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
@@ -12,5 +14,5 @@ for preset in default sanitize windows; do
     echo "== $preset =="
     cmake --preset "$preset"
     cmake --build --preset "$preset"
-    ctest --preset "$preset"
+    run_suite "$preset"
 done

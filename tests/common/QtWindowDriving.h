@@ -1,14 +1,18 @@
 #pragma once
 
 // What the Qt suites (tests/shell, tests/reliability) use to drive the real
-// window: its buttons, and its pending repaint run on demand.
+// window: its buttons, its pending repaint run on demand, and its heartbeat
+// held for a test that beats by hand.
 
 #include "Form1.h"
 #include "panel/ElementTable.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <string_view>
@@ -27,6 +31,34 @@ inline QPushButton* button(Form1& form, panel::ElementId id) {
 inline void flushPaints(QWidget& widget) {
     QCoreApplication::sendPostedEvents(&widget, QEvent::UpdateRequest);
     QCoreApplication::sendPostedEvents(widget.window(), QEvent::UpdateRequest);
+}
+
+// Keeps every tick of the window's own heartbeat from reaching the window,
+// for a test that drives the beats itself: the timer still starts and stops
+// as the window says (so the window's account of its timers is unchanged),
+// but the test's beats are the only ones, however long a step of the test
+// takes on a loaded machine. It lives as long as the window's timer.
+class HeldHeartbeat : public QObject {
+  public:
+    explicit HeldHeartbeat(QTimer* heartbeat) : QObject(heartbeat) {
+        heartbeat->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return watched == parent() && event->type() == QEvent::Timer;
+    }
+};
+
+// The window's heartbeat, held from now on for the rest of the window's
+// life; false when the window has no heartbeat to hold.
+inline bool holdHeartbeat(Form1& form) {
+    QTimer* heartbeat = form.findChild<QTimer*>(QStringLiteral("heartbeat"));
+    if (heartbeat == nullptr) {
+        return false;
+    }
+    new HeldHeartbeat(heartbeat);
+    return true;
 }
 
 } // namespace windowtest

@@ -55,8 +55,8 @@ endforeach()
 
 # Two builds of the program, the installer and the zip from the release
 # source archive, in different folders, one after the other and in different
-# time zones, give the same bytes. Each builds the program afresh, so each
-# takes a few cores.
+# time zones, give the same bytes. Each builds the program afresh, with as
+# many jobs as the processors the test holds.
 set(source_archive_dir ${work}/source-package)
 add_test(NAME packaging.windows_source_archive_built
          COMMAND ${ZENTAPHYL_PYTHON3} ${checks}/build_package.py --cpack ${CMAKE_CPACK_COMMAND}
@@ -69,6 +69,6 @@ add_test(NAME packaging.reproducible_windows
                  --identity ${identity_json}
                  --archive ${source_archive_dir}/${ZENTAPHYL_PACKAGE_NAME}-${ZENTAPHYL_VERSION_TEXT}.tar.gz
                  --work-dir ${work}/reproducible --cmake ${CMAKE_COMMAND}
-                 --cpack ${CMAKE_CPACK_COMMAND} --target ZentaphylFront)
+                 --cpack ${CMAKE_CPACK_COMMAND} --target ZentaphylFront --jobs 4)
 set_tests_properties(packaging.reproducible_windows PROPERTIES
                      FIXTURES_REQUIRED windows_source_archive PROCESSORS 4 TIMEOUT 600)

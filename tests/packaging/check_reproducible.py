@@ -65,7 +65,7 @@ def build(archive_path, top, folder, out, timezone, args):
         if looked_for:
             raise CheckFailed(f"the release configure looked for what only the tests need: {looked_for}")
     step([args.cmake, "--build", "--preset", preset, "--target", args.target,
-          "--parallel", str(os.cpu_count() or 2)], sources, environment)
+          "--parallel", str(args.jobs)], sources, environment)
     step([args.cpack, "--config", f"build/{preset}/CPackConfig.cmake", "-B", out], sources, environment)
     print(f"built in {time.monotonic() - started:.1f} s", flush=True)
     made = {}
@@ -184,5 +184,7 @@ if __name__ == "__main__":
     for option in ("identity", "archive", "work-dir", "cmake", "cpack", "target"):
         parser.add_argument(f"--{option}", required=True)
     parser.add_argument("--platform", choices=("debian", "windows"), default="debian")
+    parser.add_argument("--jobs", type=int, required=True,
+                        help="the processors the test may use (its PROCESSORS in CTest)")
     arguments = parser.parse_args()
     main(lambda: check(arguments))

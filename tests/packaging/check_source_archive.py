@@ -5,7 +5,6 @@ version; unpacked in a fresh folder it configures with the default preset,
 builds the panel tests and passes them."""
 
 import argparse
-import os
 import pathlib
 import shutil
 import subprocess
@@ -68,15 +67,17 @@ def check(args):
 
     # The archive's own build, with nothing from this build tree.
     sources = fresh / top
-    jobs = str(os.cpu_count() or 2)
+    jobs = str(args.jobs)
     step([args.cmake, "--preset", "default"], sources)
     step([args.cmake, "--build", "--preset", "default", "--target", "panel_tests", "--parallel", jobs], sources)
-    step([args.ctest, "--preset", "default", "-R", r"^panel\."], sources)
+    step([args.ctest, "--preset", "default", "-R", r"^panel\.", "-j", jobs], sources)
 
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__)
     for option in ("identity", "archive", "source-dir", "work-dir", "cmake", "ctest"):
         parser.add_argument(f"--{option}", required=True)
+    parser.add_argument("--jobs", type=int, required=True,
+                        help="the processors the test may use (its PROCESSORS in CTest)")
     arguments = parser.parse_args()
     main(lambda: check(arguments))

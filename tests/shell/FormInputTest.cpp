@@ -183,6 +183,7 @@ class FormInputTest : public QObject {
     void startWhileLedOneLitLightsBoth() {
         Form1 form;
         QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
         form.deliver(panel::Event::Command1Click);
         form.beat();
         QVERIFY(form.panel().isVisible(LED1));

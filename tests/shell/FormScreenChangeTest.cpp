@@ -37,12 +37,18 @@ bool moveTo(Form1& form, QScreen* screen) {
     return form.screen() == screen && form.devicePixelRatio() == screen->devicePixelRatio();
 }
 
-// A running look with lit circles in both rows and on the blinker.
-void run(Form1& form) {
+// A running look with lit circles in both rows and on the blinker: two beats
+// by hand, and none of the window's own, so that two windows run this way
+// show the same step.
+bool run(Form1& form) {
+    if (!holdHeartbeat(form)) {
+        return false;
+    }
     form.deliver(panel::Event::Command1Click);
     for (int beat = 0; beat < 2; ++beat) {
         form.beat();
     }
+    return true;
 }
 
 } // namespace
@@ -62,7 +68,7 @@ class FormScreenChangeTest : public QObject {
         Form1 moved;
         QVERIFY(showAndActivate(moved));
         QVERIFY(moveTo(moved, normal));
-        run(moved);
+        QVERIFY(run(moved));
         const panel::Rect client = panel::clientAreaPixels();
         QCOMPARE(drawn(moved).size(), QSize(client.width, client.height));
 
@@ -72,7 +78,7 @@ class FormScreenChangeTest : public QObject {
             opened.show();
             QVERIFY(QTest::qWaitForWindowExposed(&opened));
             QVERIFY(moveTo(opened, screen));
-            run(opened);
+            QVERIFY(run(opened));
             const QImage there = drawn(opened);
             const QImage after = drawn(moved);
             QCOMPARE(after.devicePixelRatio(), screen->devicePixelRatio());

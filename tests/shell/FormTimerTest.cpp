@@ -108,6 +108,7 @@ class FormTimerTest : public QObject {
     void timersFollowThePanel() {
         Form1 form;
         QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
         QTimer* heartbeat = heartbeatOf(form);
         const auto expectAll = [&](bool running) {
             for (panel::ElementId id : timers) {
@@ -135,6 +136,7 @@ class FormTimerTest : public QObject {
     // same beat as the others.
     void beatsKeepTheTimersInPhase() {
         Form1 form;
+        QVERIFY(holdHeartbeat(form));
         form.deliver(panel::Event::Command1Click);
         const char* middleCounter[] = {"1", "2", "3", "4", "1", "2", "3", "4", "1"};
         const char* bottomCounter[] = {"0", "1", "1", "2", "2", "3", "3", "4", "4"};
@@ -155,6 +157,7 @@ class FormTimerTest : public QObject {
     // A Start after Stop counts the periods afresh from that Start.
     void startAfterStopBeginsAFreshPeriod() {
         Form1 form;
+        QVERIFY(holdHeartbeat(form));
         form.deliver(panel::Event::Command1Click);
         form.beat(); // Timer2 half way through its period
         form.deliver(panel::Event::Command2Click);
@@ -217,6 +220,22 @@ class FormTimerTest : public QObject {
         QCOMPARE(form.panel().text(txt2), bottom);
     }
 
+    // The tests that beat by hand hold the window's own heartbeat: while it
+    // is held the timer runs but no tick of it reaches the panel, however long
+    // the test waits.
+    void aHeldHeartbeatLetsNoTickThrough() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
+        form.deliver(panel::Event::Command1Click);
+        QVERIFY(heartbeatOf(form)->isActive());
+        QTest::qWait(350);
+        QCOMPARE(form.panel().text(txt1), std::string("0"));
+        form.beat();
+        QCOMPARE(form.panel().text(txt1), std::string("1"));
+        QVERIFY(form.isTimerRunning(Timer1));
+    }
+
     // Started by a key, the real timers animate the panel live.
     void runsLive() {
         Form1 form;
@@ -257,6 +276,7 @@ class FormTimerTest : public QObject {
     void aBeatDrawsAtOnceAClickWithTheEventLoop() {
         Form1 form;
         QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
         PaintRecorder recorder(&form);
         flushPaints(form);
 
@@ -281,6 +301,7 @@ class FormTimerTest : public QObject {
     void redrawsOnlyTheChangedBoxes() {
         Form1 form;
         QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
         PaintRecorder recorder(&form);
         flushPaints(form);
 
@@ -348,6 +369,7 @@ class FormTimerTest : public QObject {
     void partialRedrawsAddUpToTheWholeLook() {
         Form1 form;
         QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
         flushPaints(form);
         form.deliver(panel::Event::Command1Click);
         for (int beat = 0; beat < 7; ++beat) {

@@ -140,6 +140,7 @@ inline QString firstPixelNotOfPicture(const QImage& image, const QRect& box) {
 
 using windowtest::button;
 using windowtest::flushPaints;
+using windowtest::holdHeartbeat;
 
 inline bool isRunning(const Form1& form) {
     using namespace panel::names;
@@ -157,9 +158,10 @@ inline bool showAndActivate(Form1& form) {
     return QTest::qWaitForWindowActive(&form);
 }
 
-// Shows the window, clicks Start and lets the heartbeat beat `beats` times.
+// Shows the window, clicks Start and beats `beats` times by hand, with the
+// window's own heartbeat held.
 inline bool startAndBeat(Form1& form, int beats) {
-    if (!showAndActivate(form)) {
+    if (!showAndActivate(form) || !holdHeartbeat(form)) {
         return false;
     }
     form.deliver(panel::Event::Command1Click);

@@ -32,6 +32,14 @@ start_xvfb 1280x1024x24
 case $manager in
 none) ;;
 icewm | fluxbox | awesome)
+    # fluxbox sets its style's wallpaper on start; with no wallpaper setter
+    # installed it says so in a message window in the middle of the screen,
+    # which a loaded machine shows only after the program's window has
+    # opened, over the bottom of its client area.
+    if [ "$manager" = fluxbox ]; then
+        mkdir -p "$HOME/.fluxbox"
+        echo "background: none" >"$HOME/.fluxbox/overlay"
+    fi
     "$manager" </dev/null >"$tmp/manager.log" 2>&1 &
     pids+=($!)
     wait_for_window_manager || fail "$manager did not start"
@@ -83,9 +91,9 @@ expect_unchanged() {
     kill -0 "$program_pid" 2>/dev/null || fail "$what: the program ended"
     [ "$(geometry)" = "$want" ] || fail "$what: client area at $(geometry), not $want"
     [ -z "$(filling_state)" ] || fail "$what: the window stays $(filling_state)"
-    cp "$tmp/now.png" "/tmp/frame-forced-$manager-$scale-seen.png"
-    cp "$tmp/idle.png" "/tmp/frame-forced-$manager-$scale-idle.png"
-    fail "$what: the look changed (pictures in /tmp/frame-forced-$manager-$scale-*.png)"
+    keep_pictures "frame-forced-$manager-$scale"
+    fail "$what: the look changed (pictures in $kept; windows on the screen:" \
+        "$(wmctrl -l 2>/dev/null | tr '\n' ';'))"
 }
 state() {
     wmctrl -i -r "$window" -b "$1"
@@ -95,32 +103,18 @@ state() {
 [ "$(geometry)" = "$want" ] || fail "opened at $(geometry), not $want"
 # The pointer rests away from the buttons, so that none is lit.
 xdotool mousemove 1200 1000
-# The idle look, as the window draws it whole. Just after it opens, a
-# manager still adjusting its frame (fluxbox on a loaded machine) can keep
-# the bottom rows of the first paint off the screen until the window next
-# draws itself whole; going back from a resize does. So the picture is taken
-# once the window is back from a first resize, which is forced again below.
-xdotool windowsize "$window" 600 400
-for _ in $(seq 30); do
-    sleep 0.1
-    [ "$(geometry)" = "$want" ] && break
-done
-# The mask at the top right of the picture is dark grey once the paint is on
-# screen.
-for _ in $(seq 50); do
-    snapshot "$tmp/idle.png" &&
-        [ "$(convert "$tmp/idle.png" -format "%[hex:u.p{$((probe_x - picture_left)),$((probe_y - picture_top))}]" \
-            info: 2>/dev/null | tail -c 6)" = "$probe_idle" ] && break
-    sleep 0.1
-done
+# The idle look as it opened, once the first paint is on screen.
+wait_for_first_paint
 # Then the same picture twice, a moment apart: a loaded machine may show the
 # first paint before all of it has reached the screen.
 snapshot "$tmp/idle.png" || fail "no picture of the window"
+settled=""
 for _ in $(seq 20); do
     sleep 0.3
-    same_look && break
+    same_look && settled=yes && break
     cp "$tmp/now.png" "$tmp/idle.png"
 done
+[ -n "$settled" ] || fail "the look did not settle: no two pictures 0.3 s apart were the same"
 
 xdotool windowsize "$window" 600 400
 expect_unchanged "resize request"

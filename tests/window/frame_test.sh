@@ -53,24 +53,17 @@ expect_unchanged() {
     done
     [ "$(geometry)" = "$want" ] || fail "$what: client area at $(geometry), not $want"
     [ -z "$(filling_state)" ] || fail "$what: the window stays $(filling_state)"
-    cp "$tmp/now.png" "/tmp/frame-test-$scale-seen.png"
-    cp "$tmp/idle.png" "/tmp/frame-test-$scale-idle.png"
-    fail "$what: the look changed (pictures in /tmp/frame-test-$scale-*.png)"
+    keep_pictures "frame-$scale"
+    fail "$what: the look changed (pictures in $kept)"
 }
 
 [ "$(geometry)" = "$want" ] || fail "opened at $(geometry), not $want"
 xprop -id "$window" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE &&
     fail "the window manager offers to maximise: $(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)"
 
-# The idle look as it opened: the probe pixel shows the mask once the first
-# paint is on screen.
+# The idle look as it opened, once the first paint is on screen.
 xdotool mousemove 1200 1000
-for _ in $(seq 50); do
-    snapshot "$tmp/idle.png" &&
-        [ "$(convert "$tmp/idle.png" -format "%[hex:u.p{$probe_x,$probe_y}]" \
-            info: 2>/dev/null | tail -c 6)" = "$probe_idle" ] && break
-    sleep 0.1
-done
+wait_for_first_paint
 sleep 0.3
 snapshot "$tmp/idle.png" || fail "no picture of the window"
 

@@ -81,6 +81,42 @@ find_window() {
     [ -n "$window" ] || fail "no window named '$caption' appeared"
 }
 
+# The colour of one device pixel of the window's client area, as six hex
+# digits; nothing when the window cannot be read.
+window_pixel() {
+    import -window "$window" "$tmp/pixel.png" 2>/dev/null &&
+        convert "$tmp/pixel.png" -format "%[hex:u.p{$1,$2}]" info: 2>/dev/null | tail -c 6
+}
+
+# Waits for the window's first paint to reach the screen: the probe pixel
+# (device pixels at the layout's scale) shows the idle mask. A loaded machine
+# can keep a new window unpainted for seconds; one still unpainted after
+# thirty fails the test, rather than leaving a black picture to compare with.
+wait_for_first_paint() {
+    local seen="" deadline=$((SECONDS + 30))
+    while :; do
+        seen=$(window_pixel "$probe_x" "$probe_y")
+        [ "$seen" = "$probe_idle" ] && return 0
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended before it painted its window"
+        [ "$SECONDS" -lt "$deadline" ] || break
+        sleep 0.1
+    done
+    fail "the window never painted: after 30 s its pixel at $probe_x,$probe_y is" \
+        "${seen:-unreadable}, not the idle mask's $probe_idle"
+}
+
+# Keeps the pictures of a look that changed, $tmp/idle.png as it was and
+# $tmp/now.png as seen, for whoever reads the failure: under the test's own
+# build folder, where CTest runs it, as NAME-idle.png and NAME-seen.png. Sets
+# kept to where they are.
+keep_pictures() {
+    mkdir -p failed-looks
+    cp "$tmp/idle.png" "failed-looks/$1-idle.png"
+    cp "$tmp/now.png" "failed-looks/$1-seen.png"
+    # shellcheck disable=SC2034 # read by the test that sources this
+    kept="$PWD/failed-looks/$1-*.png"
+}
+
 # The window's client area on the screen, in device pixels: "x y width height".
 geometry() {
     xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}

@@ -44,9 +44,11 @@ echo "ok: $(grep Totals "$tmp/out.log")"
 "$program" </dev/null >"$tmp/out.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
-# The idle panel's masks on screen.
+# The idle panel's masks on screen, within thirty seconds however loaded the
+# machine.
 shown=""
-for _ in $(seq 30); do
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.2
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended on Wayland"
     rm -f "$tmp"/shots/*.png
@@ -59,7 +61,8 @@ for _ in $(seq 30); do
         break
     fi
 done
-[ -n "$shown" ] || fail "the window was not seen on the compositor's screen: $(cat "$tmp/shooter.log")"
+[ -n "$shown" ] || fail "the window never painted: after 30 s the compositor's screen shows" \
+    "no idle mask ($probe_idle): $(cat "$tmp/shooter.log")"
 sleep 1
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended on Wayland"
 echo "ok: the program opened its window natively and stayed up"

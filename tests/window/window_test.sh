@@ -21,12 +21,6 @@ start_display() {
     start_xvfb 640x480x24
 }
 
-# The colour of one pixel of the window, as six hex digits.
-pixel() {
-    import -window "$window" "$tmp/shot.png" 2>/dev/null &&
-        convert "$tmp/shot.png" -format "%[hex:u.p{$1,$2}]" info: 2>/dev/null | tail -c 6
-}
-
 read_layout 1
 case "$case_name" in
 closes-idle | closes-running)
@@ -56,12 +50,8 @@ closes-idle | closes-running)
 
     # Idle: the probe pixel, on the mask over the small display at the top
     # right, shows the mask.
-    idle_shown() { [ "$(pixel "$probe_x" "$probe_y")" = "$probe_idle" ]; }
-    for _ in $(seq 50); do
-        idle_shown && break
-        sleep 0.1
-    done
-    idle_shown || fail "idle look not shown (pixel $(pixel "$probe_x" "$probe_y"))"
+    wait_for_first_paint
+    idle_shown() { [ "$(window_pixel "$probe_x" "$probe_y")" = "$probe_idle" ]; }
 
     if [ "$case_name" = closes-running ]; then
         # Enter clicks Start, which has the focus: the masks go.

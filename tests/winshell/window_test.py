@@ -388,6 +388,22 @@ def wait_until(session, condition, seconds=3):
     return image
 
 
+def first_paint(session, looks, seconds=30):
+    """The window once its first paint is on the screen: the probe pixel shows
+    the idle mask. A loaded machine can keep a new window unpainted for
+    seconds; one still unpainted after thirty fails the test."""
+    deadline = time.monotonic() + seconds
+    image = session.grab()
+    while not looks.idle(image):
+        check(time.monotonic() < deadline,
+              "the window never painted: after %d s its pixel at %d,%d is %s, not the idle "
+              "mask's %s" % (seconds, *looks.layout.probe, hexed(image.at(*looks.layout.probe)),
+                            hexed(looks.layout.probe_idle)))
+        time.sleep(0.05)
+        image = session.grab()
+    return image
+
+
 def check_captions(looks, image):
     """The buttons' captions render: dark text on the light face."""
     for name in ("Command1", "Command2"):
@@ -400,7 +416,7 @@ def check_captions(looks, image):
 
 def case_looks(session, layout, looks, save):
     check_window(session, layout)
-    idle = wait_until(session, looks.idle)
+    idle = first_paint(session, looks)
     check_idle(looks, idle)
     check_captions(looks, idle)
     if save:
@@ -474,7 +490,7 @@ def read_key_table(path):
 
 
 def case_keys(session, layout, looks, save):
-    idle = wait_until(session, looks.idle)
+    idle = first_paint(session, looks)
     # What each button looks like with and without the focus, from the
     # known states: focus on Start when the window opens, on Stop after a
     # mouse click on Start.
@@ -552,7 +568,7 @@ def case_keys(session, layout, looks, save):
 
 
 def case_menu(session, layout, looks, save):
-    before = wait_until(session, looks.idle)
+    before = first_paint(session, looks)
     session.key("Return")
     wait_until(session, looks.running)
     opened = session.wine_run(session.args.menu_opener, layout.caption)

@@ -6,8 +6,20 @@
 # the program its display and a persistent Wine server.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Wine's own error messages (its loader's and its libraries') go with the
+# program's to stderr, so that a program that Wine ends before it has run at
+# all leaves more than its status; its warnings and traces stay off.
+export WINEDEBUG=${WINEDEBUG:--all,err+all}
 # shellcheck source=tools/wine/env.sh
 source "$here/env.sh" "$1"
 shift
 ZENTAPHYL_BOOTED_BY=$PPID zentaphyl_wine_boot
-exec "$ZENTAPHYL_WINE" "$@"
+# The program ends with this script: whoever ends the script (a test that
+# kills what it started, or CTest at a time limit) ends the program too.
+status=0
+setpriv --pdeathsig KILL -- "$ZENTAPHYL_WINE" "$@" || status=$?
+# A test's report then tells a program that failed from one that never ran.
+if [ "$status" -ne 0 ]; then
+    echo "run.sh: ${1##*/} under Wine ended with status $status" >&2
+fi
+exit "$status"
