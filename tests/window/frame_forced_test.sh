@@ -132,6 +132,12 @@ if [ "$manager" = none ]; then
     want="150 120 $own_width $own_height"
     xdotool windowsize "$window" 600 400
     expect_unchanged "resized after a move"
+    # Every size the window took was its own or one forced on it above: it
+    # never asked for another on its way back.
+    sizes=$(awk -v id="$window" '$1 == "size" && $2 == id {print $3}' "$tmp/requests" | sort -u)
+    [ -n "$sizes" ] || fail "no sizes of the window recorded"
+    others=$(grep -vxE "${own_width}x$own_height|600x400|900x100|200x50" <<<"$sizes")
+    [ -z "$others" ] || fail "the window took sizes of its own making: $others"
     echo "PASS: forced frame with no window manager at scale $scale"
     exit 0
 fi

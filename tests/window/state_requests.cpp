@@ -2,7 +2,9 @@
 // to the root window) as a window manager receives them, one line each:
 // "<remove|add|toggle> <state> <state or -> source <n>", where source 2 is a
 // pager's request, as the program sends its own, and 1 or 0 an
-// application's. Runs until it is ended; each line is written at once.
+// application's; and every size a top-level window takes, as
+// "size <window id> <width>x<height>" (with no manager, the program's window
+// is one). Runs until it is ended; each line is written at once.
 // Usage: state_requests   (on the display named by DISPLAY)
 #include <xcb/xcb.h>
 
@@ -56,6 +58,11 @@ int main() {
     std::fflush(stdout);
     const char* const actions[] = {"remove", "add", "toggle"};
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+        if ((event->response_type & 0x7F) == XCB_CONFIGURE_NOTIFY) {
+            const auto* notify = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            std::printf("size %u %ux%u\n", notify->window, notify->width, notify->height);
+            std::fflush(stdout);
+        }
         if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
             const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
             const std::uint32_t* data = message->data.data32;
