@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +34,76 @@ TEST(ElementTable, NamesAreUniqueAndArraysHoldIndexesOneToEight) {
     ASSERT_EQ(arrays.size(), 2u);
     for (const auto& [name, indexes] : arrays) {
         EXPECT_EQ(indexes, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8})) << name;
+    }
+}
+
+// The panel as it was drawn, topmost first: every element's kind, form, box
+// in twips and fill, written out here on their own so that a slip in the
+// table (a lamp a pixel aside, a mask of the wrong grey) shows.
+TEST(ElementTable, EveryElementHasItsPlaceFormAndFill) {
+    struct Row {
+        std::string_view name;
+        int index;
+        Kind kind;
+        Form form;
+        Rect box;
+        std::uint32_t fill;
+    };
+    using enum Kind;
+    constexpr Form none = Form::None, rect = Form::Rectangle, circle = Form::Circle;
+    constexpr std::uint32_t grey = 0x00808080, dark = 0x00404040, green = 0x0000FF00,
+                            yellow = 0x0000FFFF, system5 = 0x80000005;
+    const Row rows[] = {
+        {"FastTimer", 0, Timer, none, {}, 0},
+        {"Timer2", 0, Timer, none, {}, 0},
+        {"txt2", 0, TextField, none, {3840, 600, 975, 285}, 0},
+        {"Timer1", 0, Timer, none, {}, 0},
+        {"Command2", 0, PushButton, none, {3840, 1440, 1200, 325}, system5},
+        {"Command1", 0, PushButton, none, {3840, 1020, 1200, 325}, 0},
+        {"txt1", 0, TextField, none, {3840, 240, 975, 285}, 0},
+        {"Block2", 0, Shape, rect, {2595, 990, 405, 270}, dark},
+        {"Block1", 0, Shape, rect, {2520, 540, 330, 270}, dark},
+        {"L2", 0, Shape, circle, {2160, 630, 210, 210}, grey},
+        {"L1", 0, Shape, circle, {2160, 480, 210, 210}, grey},
+        {"Bar1", 0, Shape, rect, {795, 540, 645, 270}, grey},
+        {"LED2", 0, Shape, circle, {1815, 570, 135, 135}, green},
+        {"LED1", 0, Shape, circle, {1590, 570, 135, 135}, green},
+        {"GndLED", 4, Shape, circle, {780, 1515, 225, 255}, yellow},
+        {"GndLED", 3, Shape, circle, {1065, 1515, 225, 255}, yellow},
+        {"GndLED", 2, Shape, circle, {1335, 1515, 225, 255}, yellow},
+        {"GndLED", 8, Shape, circle, {2760, 1515, 225, 255}, yellow},
+        {"GndLED", 7, Shape, circle, {2475, 1515, 225, 255}, yellow},
+        {"GndLED", 6, Shape, circle, {2190, 1515, 225, 255}, yellow},
+        {"GndLED", 5, Shape, circle, {1905, 1515, 225, 255}, yellow},
+        {"GndLED", 1, Shape, circle, {1620, 1515, 225, 255}, yellow},
+        {"Bar2", 0, Shape, rect, {780, 975, 1335, 270}, grey},
+        {"MidLED", 4, Shape, rect, {960, 840, 225, 90}, grey},
+        {"MidLED", 8, Shape, rect, {2640, 840, 225, 90}, grey},
+        {"MidLED", 7, Shape, rect, {2400, 840, 225, 90}, grey},
+        {"MidLED", 6, Shape, rect, {2160, 840, 225, 90}, grey},
+        {"MidLED", 5, Shape, rect, {1920, 840, 225, 90}, grey},
+        {"MidLED", 1, Shape, rect, {1680, 840, 225, 90}, grey},
+        {"MidLED", 2, Shape, rect, {1440, 840, 225, 90}, grey},
+        {"MidLED", 3, Shape, rect, {1200, 840, 225, 90}, grey},
+        {"Label3", 0, Label, none, {600, 3480, 1935, 255}, 0},
+        {"Label2", 0, Label, none, {600, 3240, 1935, 255}, 0},
+        {"Label1", 0, Label, none, {600, 2880, 3495, 255}, 0},
+        {"Image3", 0, Picture, none, {120, 240, 3600, 1545}, 0},
+    };
+    ASSERT_EQ(std::size(rows), elementCount);
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const Element& e = elements[row];
+        const Row& want = rows[row];
+        const std::string at = "row " + std::to_string(row) + ", " + displayName({row});
+        EXPECT_EQ(e.name, want.name) << at;
+        EXPECT_EQ(e.index, want.index) << at;
+        EXPECT_EQ(e.kind, want.kind) << at;
+        EXPECT_EQ(e.form, want.form) << at;
+        EXPECT_EQ(e.box, want.box) << at;
+        EXPECT_EQ(e.hasColour, want.fill != 0) << at;
+        if (e.hasColour) {
+            EXPECT_EQ(e.colour.value, want.fill) << at;
+        }
     }
 }
 
