@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdarg>
@@ -79,10 +80,6 @@ bool isX11(const QByteArray& name) {
     return name == "xcb";
 }
 
-bool isWayland(const QByteArray& name) {
-    return name.startsWith("wayland");
-}
-
 } // namespace
 
 bool choosePlatform(int argc, char** argv) {
@@ -105,11 +102,15 @@ bool choosePlatform(int argc, char** argv) {
     // answers, or one this check cannot probe, is enough to try.
     for (const QByteArray& name : platformNames(chosen)) {
         if (isX11(name) ? x11DisplayAnswers(argc, argv)
-                        : !isWayland(name) || waylandCompositorAnswers()) {
+                        : !isWayland(QString::fromLatin1(name)) || waylandCompositorAnswers()) {
             return true;
         }
     }
     return false;
+}
+
+bool isWayland(QStringView platformName) {
+    return platformName.startsWith(QLatin1String("wayland"));
 }
 
 } // namespace displaycheck

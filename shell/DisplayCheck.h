@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringView>
+
 #include <string>
 
 // The choice of window system, made before the toolkit starts, so that a
@@ -20,5 +22,9 @@ extern const std::string noDisplayMessage;
 // that answers; window systems this check does not know are left to the
 // toolkit.
 bool choosePlatform(int argc, char** argv);
+
+// Whether the toolkit's window system of that name draws on a Wayland
+// compositor: "wayland" and its variants ("wayland-egl", "wayland-brcm" ...).
+bool isWayland(QStringView platformName);
 
 } // namespace displaycheck

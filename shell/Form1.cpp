@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "Assets.h"
+#include "DisplayCheck.h"
 #include "FrameKeeper.h"
 #include "Identity.h"
 #include "PanelAccessible.h"
@@ -58,7 +59,7 @@ Form1::Form1(QWidget* parent)
     // state it asked for, and Qt's own Wayland title bar always offers
     // maximise; there only the least size is fixed, and the window returns
     // from the maximised state by itself.
-    const bool onWayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const bool onWayland = displaycheck::isWayland(QGuiApplication::platformName());
     if (onWayland) {
         setMinimumSize(size());
     } else {

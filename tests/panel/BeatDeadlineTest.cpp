@@ -39,6 +39,8 @@ TEST(BeatDeadline, AnEarlyWakeUpWaitsForTheRest) {
     EXPECT_FALSE(d.wake(t0 + 90ms).beat);
     EXPECT_EQ(d.next(), t0 + 100ms);
     EXPECT_EQ(d.remaining(t0 + 90ms), 10ms);
+    // Exactly the tolerance early is on time already.
+    EXPECT_EQ(d.remaining(t0 + 99'500us), Duration::zero());
     // Within it: the beat of that deadline, and the next grid point after it.
     EXPECT_TRUE(d.wake(t0 + 99'700us).beat);
     EXPECT_EQ(d.next(), t0 + 200ms);

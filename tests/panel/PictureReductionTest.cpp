@@ -104,6 +104,20 @@ TEST(AreaAverage, KeepsThePicturesMeanBrightness) {
     EXPECT_NEAR(mean(blueChannel(out)), mean(values), 1.0);
 }
 
+// Each channel is averaged on its own and stays in its place: a picture of
+// one colour is that colour at any scale, and opaque.
+TEST(AreaAverage, KeepsEachChannelInItsPlace) {
+    constexpr std::uint32_t orange = 0x00C86414; // red 200, green 100, blue 20
+    const Pixels source{4, 4, std::vector<std::uint32_t>(16, orange)};
+    for (const double scale : {1.0, 1.5, 2.5}) {
+        const Pixels out = reducePicture(source, 2, {0, 0, 2, 2}, scale, {});
+        ASSERT_FALSE(out.words.empty()) << scale;
+        for (const std::uint32_t w : out.words) {
+            EXPECT_EQ(w, 0xFF000000u | orange) << "at " << scale << "x";
+        }
+    }
+}
+
 // A lit square under a mask's box: reduced to 1.5x, the pixels beside the
 // box take nothing of it, and those inside nothing of what lies around.
 TEST(SharpOutlines, NothingUnderABoxShowsBesideIt) {

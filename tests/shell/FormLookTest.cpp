@@ -154,6 +154,21 @@ class FormLookTest : public QObject {
         QVERIFY(pixelAt(image, start->geometry().center()) != qRgb(0, 0, 0));
     }
 
+    // The colour scheme changed while the program runs (the desktop's new
+    // scheme reaches the window as a palette of its own): Stop takes the new
+    // scheme's window background, Start keeps the style's button colour.
+    void buttonsFollowAChangeOfColourScheme() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QPalette scheme = form.palette();
+        const QColor usualButton = scheme.color(QPalette::Button);
+        const QColor background(0x20, 0x40, 0x60);
+        scheme.setColor(QPalette::Base, background);
+        form.setPalette(scheme);
+        QCOMPARE(button(form, Command2)->palette().color(QPalette::Button), background);
+        QCOMPARE(button(form, Command1)->palette().color(QPalette::Button), usualButton);
+    }
+
     void idleLook() {
         Form1 form;
         QVERIFY(showAndActivate(form));

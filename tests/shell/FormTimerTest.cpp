@@ -3,9 +3,11 @@
 #include "ShellTestSupport.h"
 
 #include <QBackingStore>
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 
 #include <vector>
@@ -46,6 +48,24 @@ class PaintRecorder : public QObject {
 
   private:
     QWidget* widget_;
+};
+
+// Makes every paint of a widget take a while longer, as a slow machine's
+// drawing does.
+class SlowPaints : public QObject {
+  public:
+    SlowPaints(QWidget* widget, int ms) : ms_(ms) { widget->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            QThread::msleep(static_cast<unsigned long>(ms_));
+        }
+        return false;
+    }
+
+  private:
+    int ms_;
 };
 
 QRegion boxes(std::initializer_list<panel::ElementId> ids) {
@@ -135,6 +155,36 @@ class FormTimerTest : public QObject {
         beats(2 * beatsForEveryTimer(), "started again");
     }
 
+    // A beat whose drawing takes 40 ms does not push back the ones after
+    // it: the heartbeat runs on from Start, so the tenth beat comes one
+    // second after Start and ends 40 ms later. Were it started afresh on
+    // each beat, every beat would wait a whole period from the end of the
+    // one before and the ten would take 1.4 s. The bound lies between, far
+    // from both: a late wake-up on a loaded machine shows only in the beat
+    // it delays. It checks when the beats come, not how fast anything runs.
+    void aSlowBeatDoesNotDelayTheNext() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        flushPaints(form);
+        SlowPaints slow(&form, 40);
+        QElapsedTimer clock;
+        int beats = 0;
+        qint64 tenth = 0;
+        // After the window's own handler of the beat, and so after its drawing.
+        connect(heartbeatOf(form), &QTimer::timeout, &form, [&] {
+            if (++beats == 10) {
+                tenth = clock.elapsed();
+            }
+        });
+        clock.start();
+        form.deliver(panel::Event::Command1Click);
+        QVERIFY2(QTest::qWaitFor([&] { return beats >= 10; }, 5000),
+                 qPrintable(QStringLiteral("only %1 beats in five seconds").arg(beats)));
+        form.deliver(panel::Event::Command2Click);
+        QVERIFY2(tenth < 1250,
+                 qPrintable(QStringLiteral("the tenth beat came %1 ms after Start").arg(tenth)));
+    }
+
     void noBeatWhileIdle() {
         Form1 form;
         QVERIFY(showAndActivate(form));
@@ -205,6 +255,11 @@ class FormTimerTest : public QObject {
         for (panel::ElementId id : timers) {
             QVERIFY(!isTimerRunning(form, id));
         }
+        // A click that still arrives (queued behind the close, or a screen
+        // reader's press on the hidden button) starts nothing again.
+        button(form, Command1)->click();
+        QVERIFY(!heartbeatOf(form)->isActive());
+        QCOMPARE(form.panel().text(txt1), middle);
     }
 
     // A beat draws what it changed before it returns, so that the program

@@ -42,6 +42,25 @@ class StartGuardTest : public QObject {
         QCOMPARE(lines,
                  (QStringList{QString::fromStdString(StartGuard::noSupportMessage), reason}));
     }
+
+    // A user who turned the library loader's debug messages on, to see why a
+    // plugin fails, still reads them: the guard keeps only its own to itself.
+    void libraryDebugTheUserAskedForStillShows() {
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           QStringLiteral("qt.core.library.debug=true"));
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(ZENTAPHYL_START_GUARD_PROBE),
+                    {"library:looking for the plugin in /nowhere",
+                     "fatal:no platform plugin could be started"});
+        QVERIFY(probe.waitForFinished(10000));
+        QCOMPARE(probe.exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(probe.readAllStandardError());
+        QVERIFY2(said.contains(QLatin1String("looking for the plugin in /nowhere")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QString::fromUtf8(StartGuard::noSupportMessage)), qPrintable(said));
+    }
 };
 
 QTEST_GUILESS_MAIN(StartGuardTest)

@@ -6,12 +6,16 @@
 # sequences of them with shading. After each the client area is back at its
 # own place and size, in its normal state, and shows the idle panel pixel
 # for pixel as it opened (its photograph and shapes); the program still runs.
+# The window's own requests to leave the filling states, as the X server
+# passes them to the manager, only ever take those states away.
 # Usage: frame_forced_test.sh <program> <layout printer> <scale> <none|icewm|fluxbox|awesome>
+#            <state request recorder>
 set -uo pipefail
 program=$1
 layout=$2
 scale=$3
 manager=$4
+recorder=$5
 
 # shellcheck source=tests/window/servers.sh
 . "$(dirname "${BASH_SOURCE[0]}")/servers.sh"
@@ -40,6 +44,15 @@ icewm | fluxbox | awesome)
     ;;
 *) fail "no such case: $manager" ;;
 esac
+
+# Every request to change a window's state that reaches the manager.
+"$recorder" >"$tmp/requests" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+    grep -q '^listening$' "$tmp/requests" && break
+    sleep 0.1
+done
+grep -q '^listening$' "$tmp/requests" || fail "the state request recorder did not start"
 
 QT_SCALE_FACTOR=$scale "$program" </dev/null >"$tmp/out" 2>&1 &
 program_pid=$!
@@ -110,6 +123,21 @@ expect_unchanged "resize through wmctrl"
 if [ "$manager" = none ]; then
     xdotool windowmove "$window" 10 10 windowsize "$window" 200 50
     expect_unchanged "moved and resized"
+    # Moved alone, at its own size, as a user drags it: once it has come to
+    # rest (the window waits a fifth of a second), that place is its own,
+    # and a resize puts it back there, in the X server's pixels at any scale.
+    read -r _ _ own_width own_height <<<"$want"
+    xdotool windowmove "$window" 150 120
+    sleep 1
+    want="150 120 $own_width $own_height"
+    xdotool windowsize "$window" 600 400
+    expect_unchanged "resized after a move"
+    # Every size the window took was its own or one forced on it above: it
+    # never asked for another on its way back.
+    sizes=$(awk -v id="$window" '$1 == "size" && $2 == id {print $3}' "$tmp/requests" | sort -u)
+    [ -n "$sizes" ] || fail "no sizes of the window recorded"
+    others=$(grep -vxE "${own_width}x$own_height|600x400|900x100|200x50" <<<"$sizes")
+    [ -z "$others" ] || fail "the window took sizes of its own making: $others"
     echo "PASS: forced frame with no window manager at scale $scale"
     exit 0
 fi
@@ -118,6 +146,12 @@ state add,maximized_vert,maximized_horz
 expect_unchanged "maximise request"
 state add,fullscreen
 expect_unchanged "full-screen request"
+# The window asks as a pager does (source 2); wmctrl's requests above are an
+# application's. Asked to add what it should leave, a manager that honours
+# the request would fill the screen with the window again.
+if grep ' source 2$' "$tmp/requests" | grep -qv '^remove '; then
+    fail "the window asked for a filling state: $(grep ' source 2$' "$tmp/requests" | sort -u)"
+fi
 state add,shaded
 state add,fullscreen
 state remove,shaded

@@ -24,7 +24,7 @@ check() {
     local args=() envs=()
     for word in "$@"; do
         case "$word" in
-        -platform | -display | arg:*) args+=("${word#arg:}") ;;
+        -platform | -display | --platform | --display | arg:*) args+=("${word#arg:}") ;;
         *) envs+=("$word") ;;
         esac
     done
@@ -55,6 +55,7 @@ check "no display at all" "$no_display" ""
 check "a display that does not answer" "$no_display" "" DISPLAY=:59999
 check "X11 chosen, no display" "$no_display" "" QT_QPA_PLATFORM=xcb
 check "Wayland chosen, no compositor" "$no_display" "" QT_QPA_PLATFORM=wayland
+check "a Wayland variant chosen, no compositor" "$no_display" "" QT_QPA_PLATFORM=wayland-egl
 check "Wayland chosen on the command line, no compositor" "$no_display" "" \
     -platform arg:wayland
 check "a Wayland session with neither compositor nor X display" "$no_display" "" \
@@ -67,6 +68,9 @@ check "an unknown window system, the plugin loader talking" "$no_support" '"no-s
     QT_QPA_PLATFORM=no-such-platform QT_DEBUG_PLUGINS=1
 check "an unknown window system on the command line" "$no_support" '"no-such-platform"' \
     -platform arg:no-such-platform
+# The toolkit takes its options with two dashes as well.
+check "an unknown window system on the command line, with two dashes" "$no_support" \
+    '"no-such-platform"' --platform arg:no-such-platform
 check "a support library that cannot be loaded" "$no_support" \
     "libzentaphyl_missing_library.so: cannot open shared object file" \
     QT_QPA_PLATFORM=unloadable QT_QPA_PLATFORM_PLUGIN_PATH="$plugin_dir"

@@ -29,6 +29,49 @@ namespace {
 
 using namespace panel::names;
 
+// The client area's pixels, 0x00RRGGBB, row by row.
+struct ClientPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> words;
+};
+
+// What the window shows now (read from its own surface), or, with print,
+// what it draws when asked to draw all of it.
+ClientPixels clientPixels(HWND window, bool print) {
+    RECT client;
+    GetClientRect(window, &client);
+    ClientPixels pixels{client.right, client.bottom, {}};
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = pixels.width;
+    format.bmiHeader.biHeight = -pixels.height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    if (print) {
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    } else {
+        HDC screen = GetDC(window);
+        BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, 0, 0, SRCCOPY);
+        ReleaseDC(window, screen);
+    }
+    GdiFlush();
+    const auto* words = static_cast<const DWORD*>(bits);
+    pixels.words.assign(words, words + static_cast<std::size_t>(pixels.width) * pixels.height);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    for (DWORD& word : pixels.words) {
+        word &= 0x00FFFFFF;
+    }
+    return pixels;
+}
+
 class Form1Test : public testing::Test {
   protected:
     void SetUp() override {
@@ -100,6 +143,36 @@ class Form1Test : public testing::Test {
         GetWindowRect(child, &placed);
         MapWindowPoints(nullptr, window(), reinterpret_cast<POINT*>(&placed), 2);
         return placed;
+    }
+
+    // What the window shows is what it draws when it draws all of it (the
+    // buttons, which draw themselves, aside).
+    testing::AssertionResult showsWhatItDraws() const {
+        const ClientPixels shown = clientPixels(window(), false);
+        const ClientPixels drawn = clientPixels(window(), true);
+        if (shown.width != drawn.width || shown.height != drawn.height) {
+            return testing::AssertionFailure() << "the client area changed size";
+        }
+        const RECT buttons[] = {placeOf(button(IDC_COMMAND1)), placeOf(button(IDC_COMMAND2))};
+        int wrong = 0;
+        POINT first{-1, -1};
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                const POINT at{x, y};
+                if (PtInRect(&buttons[0], at) || PtInRect(&buttons[1], at)) {
+                    continue;
+                }
+                const std::size_t i = static_cast<std::size_t>(y) * shown.width + x;
+                if (shown.words[i] != drawn.words[i] && wrong++ == 0) {
+                    first = at;
+                }
+            }
+        }
+        if (wrong == 0) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << wrong << " pixels show another picture, the first at "
+                                           << first.x << ", " << first.y;
     }
 
     Form1 form_{GetModuleHandleW(nullptr)};
@@ -287,6 +360,81 @@ TEST_F(Form1Test, FollowsAChangeOfDpi) {
     }
 }
 
+// After a change of DPI the window shows the panel at the new scale all
+// over, not only where it grew: what it shows is what it draws whole (the
+// buttons, which draw themselves, aside). Larger and smaller, so that the
+// system's own invalidation of a larger window does not hide it.
+TEST_F(Form1Test, AChangeOfDpiShowsTheWholePanelAtTheNewScale) {
+    for (const UINT dpi : {144u, 120u, 192u, 96u}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi");
+        moveToDpi(dpi);
+        UpdateWindow(window());
+        EXPECT_TRUE(showsWhatItDraws());
+    }
+}
+
+// Moved to a monitor of another DPI, the window goes where the system
+// suggests: there, its frame lies on the new monitor.
+TEST_F(Form1Test, AChangeOfDpiTakesTheSuggestedPlace) {
+    RECT frame;
+    GetWindowRect(window(), &frame);
+    RECT suggested = frame;
+    OffsetRect(&suggested, 40, 90);
+    SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+    // Looked at before the window manager answers, which may move it.
+    RECT placed;
+    GetWindowRect(window(), &placed);
+    EXPECT_EQ(placed.left, suggested.left);
+    EXPECT_EQ(placed.top, suggested.top);
+    pump();
+}
+
+// A frame other than the one the system describes for the window's style
+// (here a sunken edge inside it, as a program that restyles other windows
+// adds): the client area still comes out at its size, the window made as
+// much larger as its frame is wider and taller, at any DPI.
+TEST_F(Form1Test, TheClientAreaKeepsItsSizeInAWiderFrame) {
+    SetWindowLongW(window(), GWL_EXSTYLE, GetWindowLongW(window(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+    SetWindowPos(window(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    pump();
+    // First at the DPI it opened at, then moved.
+    for (const UINT dpi : {0u, 144u, 96u}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi");
+        if (dpi != 0) {
+            moveToDpi(dpi);
+        }
+        RECT frame;
+        RECT inside;
+        GetWindowRect(window(), &frame);
+        GetClientRect(window(), &inside);
+        ASSERT_GT(frame.right - frame.left - inside.right, GetSystemMetrics(SM_CXBORDER) * 2 + 2)
+            << "no wider frame";
+        const panel::Size expected = panel::clientSize(dpi != 0 ? dpi / 96.0 : scale());
+        EXPECT_EQ(inside.right, expected.width);
+        EXPECT_EQ(inside.bottom, expected.height);
+    }
+}
+
+// Minimised and restored, the window comes back at its own size and place.
+TEST_F(Form1Test, ComesBackFromMinimisedAtItsOwnSizeAndPlace) {
+    RECT frame;
+    GetWindowRect(window(), &frame);
+    ShowWindow(window(), SW_MINIMIZE);
+    pump();
+    EXPECT_TRUE(IsIconic(window()));
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(window(), &placement);
+    EXPECT_TRUE(sameRect(placement.rcNormalPosition, frame));
+    ShowWindow(window(), SW_RESTORE);
+    pump();
+    RECT restored;
+    GetWindowRect(window(), &restored);
+    EXPECT_TRUE(sameRect(restored, frame));
+}
+
 class Form1AtDpi : public Form1Test, public testing::WithParamInterface<DpiLayout> {};
 
 // A click invalidates the device pixels of the boxes of the shapes it
@@ -328,6 +476,24 @@ TEST_F(Form1Test, HeartbeatRunsOnlyWhileThePanelRuns) {
     EXPECT_TRUE(form_.heartbeat().isRunning());
     click(IDC_COMMAND2);
     EXPECT_FALSE(form_.heartbeat().isRunning());
+}
+
+// A beat's lamps are on the screen before the beat returns: nothing is left
+// to a later paint, which would come only with the next turn of the loop
+// (or, while a menu or a drag runs its own loop, whenever that one paints).
+TEST_F(Form1Test, ABeatIsOnTheScreenBeforeItReturns) {
+    click(IDC_COMMAND1);
+    UpdateWindow(window());
+    const std::string before = form_.panel().text(txt1);
+    // Woken as the program's loop is, without handling a message.
+    while (form_.panel().text(txt1) == before) {
+        ASSERT_EQ(WaitForSingleObject(form_.heartbeat().waitHandle(), 2000), WAIT_OBJECT_0)
+            << "no beat within two seconds";
+        form_.heartbeat().signalled();
+    }
+    EXPECT_FALSE(GetUpdateRect(window(), nullptr, FALSE))
+        << "part of the beat is still to be drawn";
+    EXPECT_TRUE(showsWhatItDraws());
 }
 
 TEST_F(Form1Test, TheDefaultButtonFollowsTheFocus) {

@@ -75,6 +75,40 @@ TEST_P(HeartbeatTest, BeatsOnItsGridAndNotWhileStopped) {
     EXPECT_GE(beats_[0], period - microseconds(500));
 }
 
+// A wake-up long before the next deadline, as when the loop is woken by a
+// signal the heartbeat did not set, makes no beat, and the timer stays set
+// for that deadline. With a period of ten seconds, no real deadline passes
+// between the steps.
+TEST_P(HeartbeatTest, AWakeUpBeforeTheDeadlineMakesNoBeat) {
+    int beaten = 0;
+    const auto count = [&beaten] { ++beaten; };
+    Heartbeat heartbeat(10s, count, GetParam());
+    heartbeat.start();
+    heartbeat.signalled();
+    heartbeat.signalled();
+    EXPECT_EQ(beaten, 0);
+    EXPECT_TRUE(heartbeat.isRunning());
+    EXPECT_EQ(WaitForSingleObject(heartbeat.waitHandle(), 0), WAIT_TIMEOUT)
+        << "the timer is set for a time long past";
+    heartbeat.stop();
+}
+
+// The timer is set for the deadline itself, so the program wakes about once
+// per beat, not many times on the way to it. A plain timer may wake a little
+// early and once more; a loaded machine wakes it late, never more often.
+TEST_P(HeartbeatTest, WakesAboutOncePerBeat) {
+    heartbeat_.start();
+    int wakes = 0;
+    while (beats_.size() < 5 &&
+           WaitForSingleObject(heartbeat_.waitHandle(), 1000) == WAIT_OBJECT_0) {
+        ++wakes;
+        heartbeat_.signalled();
+    }
+    heartbeat_.stop();
+    ASSERT_EQ(beats_.size(), 5u) << "the timer stopped signalling";
+    EXPECT_LE(wakes, 10) << wakes << " wake-ups for five beats";
+}
+
 // A plain timer holds the 1 ms resolution only while it runs, and gives it
 // back once however often it is stopped; a high-resolution one never asks.
 TEST_P(HeartbeatTest, RaisesTheTimerResolutionOnlyOnThePlainTimerWhileRunning) {
@@ -117,6 +151,42 @@ TEST_P(HeartbeatTest, TheTimeABeatTakesDoesNotAddToTheWait) {
     EXPECT_GE(lasted, 1s) << "the tenth beat came before its deadline";
     EXPECT_LT(lasted, 1250ms) << "ten beats lasted " << duration_cast<milliseconds>(lasted).count()
                               << " ms";
+}
+
+// Start pressed again while it runs (as Alt+S does, or Start clicked twice)
+// keeps the grid of the first Start: pressed three times a beat, the beats
+// still come one period apart from that first Start. Were each press to lay
+// the grid afresh, no beat would ever come while the presses go on. As
+// above, only the last beat's lateness shows in when the tenth one comes.
+TEST_P(HeartbeatTest, StartWhileRunningKeepsTheGridOfTheFirstStart) {
+    int beaten = 0;
+    steady_clock::duration tenth{};
+    const steady_clock::time_point started = steady_clock::now();
+    Heartbeat heartbeat(
+        100ms,
+        [&] {
+            if (++beaten == 10) {
+                tenth = steady_clock::now() - started;
+            }
+        },
+        GetParam());
+    heartbeat.start();
+    int presses = 0;
+    while (beaten < 10 && steady_clock::now() - started < 5s) {
+        if (WaitForSingleObject(heartbeat.waitHandle(), 30) == WAIT_OBJECT_0) {
+            heartbeat.signalled();
+        } else {
+            heartbeat.start();
+            ++presses;
+        }
+    }
+    heartbeat.stop();
+    ASSERT_EQ(beaten, 10) << "only " << beaten << " beats in five seconds, with Start pressed "
+                          << presses << " times meanwhile";
+    EXPECT_GE(presses, 10) << "Start was hardly pressed between the beats";
+    EXPECT_GE(tenth, 1s - microseconds(500)) << "the tenth beat came before its deadline";
+    EXPECT_LT(tenth, 1250ms) << "the tenth beat came " << duration_cast<milliseconds>(tenth).count()
+                             << " ms after the first Start";
 }
 
 INSTANTIATE_TEST_SUITE_P(Timers, HeartbeatTest,

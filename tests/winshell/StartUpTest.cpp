@@ -10,6 +10,7 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,123 @@ TEST(StartUp, TheReasonIsShownInAMessageBox) {
     EXPECT_EQ(StartUp::run(GetModuleHandleW(nullptr), SW_SHOWNORMAL), 1);
     EXPECT_EQ(RefusedWindows::shownText(),
               L"ZentaphylFront has to stop.\n\nCannot create the window.");
+}
+
+// Takes every GDI handle the process may have while it holds them, as a
+// program that has used up its share of the system's drawing objects does.
+class HeldDrawingObjects {
+  public:
+    ~HeldDrawingObjects() { release(); }
+
+    // False if the system never ran out.
+    bool hold() {
+        while (held_.size() < 1'000'000) {
+            HRGN region = CreateRectRgn(0, 0, 1, 1);
+            if (region == nullptr) {
+                return true;
+            }
+            held_.push_back(region);
+        }
+        return false;
+    }
+
+    void release() {
+        for (HRGN region : held_) {
+            DeleteObject(region);
+        }
+        held_.clear();
+    }
+
+  private:
+    std::vector<HRGN> held_;
+};
+
+// Runs the program's window until its drawing surfaces cannot be made: once
+// it is up, the hook takes every drawing object and moves the window to
+// another DPI, where it needs a new photograph. The message box that then
+// opens is answered only by a timer of its own, as a person answers it a
+// moment after reading it.
+class FailureWhileRunning {
+  public:
+    FailureWhileRunning() {
+        self_ = this;
+        hook_ =
+            SetWindowsHookExW(WH_CBT, &FailureWhileRunning::hook, nullptr, GetCurrentThreadId());
+    }
+    ~FailureWhileRunning() { UnhookWindowsHookEx(hook_); }
+    FailureWhileRunning(const FailureWhileRunning&) = delete;
+    FailureWhileRunning& operator=(const FailureWhileRunning&) = delete;
+
+    bool installed() const { return hook_ != nullptr; }
+    // Whether the window got as far as running before the failure.
+    bool ranOutOfObjects() const { return ranOut_; }
+    // The text of the box, read when it was answered; empty if it closed
+    // before.
+    const std::wstring& answeredText() const { return answeredText_; }
+
+    // Before the box opens: the drawing objects are given back, or the box
+    // itself could not be drawn.
+    void releaseObjects() { objects_.release(); }
+
+  private:
+    static constexpr UINT_PTR answerTimer = 1;
+
+    static LRESULT CALLBACK hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE) {
+            const HWND window = reinterpret_cast<HWND>(wParam);
+            wchar_t className[32];
+            GetClassNameW(window, className, 32);
+            if (lstrcmpW(className, L"ZentaphylFrontForm1") == 0 && !self_->ranOut_) {
+                self_->ranOut_ = self_->objects_.hold();
+                GetWindowRect(window, &self_->frame_);
+                PostMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144),
+                             reinterpret_cast<LPARAM>(&self_->frame_));
+            }
+            if (lstrcmpW(className, L"#32770") == 0) {
+                SetTimer(window, answerTimer, 50, &FailureWhileRunning::answer);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static void CALLBACK answer(HWND box, UINT, UINT_PTR timer, DWORD) {
+        KillTimer(box, timer);
+        wchar_t text[512] = L"";
+        GetDlgItemTextW(box, 0xFFFF, text, 512);
+        self_->answeredText_ = text;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+
+    static inline FailureWhileRunning* self_ = nullptr;
+    HHOOK hook_ = nullptr;
+    HeldDrawingObjects objects_;
+    bool ranOut_ = false;
+    RECT frame_{};
+    std::wstring answeredText_;
+};
+
+// A failure while the window runs ends its message loop, and the window's
+// closing asks for the end as well; neither request may end the message box
+// that tells the user why: it stays until it is answered.
+TEST(StartUp, AFailureWhileRunningIsShownUntilTheBoxIsAnswered) {
+    FailureWhileRunning failure;
+    ASSERT_TRUE(failure.installed());
+    const int status =
+        StartUp::run(GetModuleHandleW(nullptr), SW_SHOWNORMAL, [&](const std::wstring& message) {
+            failure.releaseObjects();
+            StartUp::showMessageBox(message);
+        });
+    ASSERT_TRUE(failure.ranOutOfObjects()) << "the system never ran out of drawing objects";
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(windowsOfTheProgram(), 0);
+    ASSERT_NE(failure.answeredText(), L"") << "the message box closed before it was answered";
+    EXPECT_EQ(failure.answeredText().rfind(L"ZentaphylFront has to stop.\n\nCannot make a", 0), 0u)
+        << "the box said: " << testing::PrintToString(failure.answeredText());
+    // A request to end that the box left behind must not reach the next test.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&message);
+    }
 }
 
 } // namespace
