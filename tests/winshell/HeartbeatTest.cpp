@@ -61,10 +61,16 @@ TEST_P(HeartbeatTest, BeatsOnItsGridAndNotWhileStopped) {
 
     heartbeat_.stop();
     EXPECT_FALSE(heartbeat_.isRunning());
+    // On a loaded machine the next deadline may have come before the stop:
+    // its signal still waits, and seen late, after the stop, it makes no beat.
+    if (WaitForSingleObject(heartbeat_.waitHandle(), 0) == WAIT_OBJECT_0) {
+        heartbeat_.signalled();
+    }
+    heartbeat_.signalled();
+    EXPECT_EQ(beats_.size(), 5u);
+    // Nothing signals after that.
     EXPECT_EQ(WaitForSingleObject(heartbeat_.waitHandle(), 3 * period.count()), WAIT_TIMEOUT)
         << "the timer still signals after stop";
-    heartbeat_.signalled(); // a signal seen late, after stop, makes no beat
-    EXPECT_EQ(beats_.size(), 5u);
 
     // Started again, it counts from the new start.
     beats_.clear();
@@ -98,10 +104,13 @@ TEST_P(HeartbeatTest, RaisesTheTimerResolutionOnlyOnThePlainTimerWhileRunning) {
 // checks when the beats come, not how fast anything runs.
 TEST_P(HeartbeatTest, TheTimeABeatTakesDoesNotAddToTheWait) {
     int beaten = 0;
-    Heartbeat heartbeat(100ms, [&beaten] {
-        ++beaten;
-        Sleep(40);
-    }, GetParam());
+    Heartbeat heartbeat(
+        100ms,
+        [&beaten] {
+            ++beaten;
+            Sleep(40);
+        },
+        GetParam());
     const steady_clock::time_point started = steady_clock::now();
     heartbeat.start();
     while (beaten < 10) {
