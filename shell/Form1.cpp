@@ -7,8 +7,8 @@
 #include "QtGeometry.h"
 #include "panel/Layout.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -80,6 +80,17 @@ Form1::Form1(QWidget* parent)
     connect(command2_, &QPushButton::clicked, this,
             [this] { deliver(panel::Event::Command2Click); });
     command1_->setFocus();
+    // A button tells the look it was handed with the focus only while it
+    // keeps the focus: come back to by Tab or a click, it says just its name.
+    // (Each button minds its own, so that the connection ends with it, and
+    // holds it as the widget it still is while the window is torn down.)
+    for (QWidget* button : {static_cast<QWidget*>(command1_), static_cast<QWidget*>(command2_)}) {
+        connect(qApp, &QApplication::focusChanged, button, [button](QWidget* old) {
+            if (old == button) {
+                button->setAccessibleDescription(QString());
+            }
+        });
+    }
 
     heartbeat_.setObjectName(QStringLiteral("heartbeat"));
     heartbeat_.setTimerType(Qt::PreciseTimer);
@@ -126,12 +137,19 @@ void Form1::carryOut(const panel::Frame& frame, Redraw when) {
     } else if (!frame.heartbeat) {
         heartbeat_.stop();
     }
-    if (frame.focus) {
-        QPushButton* target = *frame.focus == Command1 ? command1_ : command2_;
-        target->setFocus(Qt::OtherFocusReason);
-    }
     if (frame.newLook) {
         panelAccessible_->showLook(*frame.newLook);
+    }
+    if (frame.focus) {
+        QPushButton* target = *frame.focus == Command1 ? command1_ : command2_;
+        // Screen readers speak the focused button, with its description, and
+        // drop changes of anything else: the button that takes the focus from
+        // Start or Stop carries the panel's new look, set before the focus
+        // moves so that it is spoken once, with the button; it carries none
+        // when the look stayed as it was.
+        target->setAccessibleDescription(frame.newLook ? PanelAccessible::describe(*frame.newLook)
+                                                       : QString());
+        target->setFocus(Qt::OtherFocusReason);
     }
 }
 

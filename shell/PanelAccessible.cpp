@@ -6,10 +6,6 @@
 
 namespace {
 
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A plain widget would be a "filler"; the panel is a picture to be described.
 QAccessibleInterface* panelInterface(const QString& className, QObject* object) {
     if (className == QLatin1String(PanelAccessible::staticMetaObject.className()) &&
@@ -34,11 +30,17 @@ PanelAccessible::PanelAccessible(panel::Look look, QWidget* parent) : QWidget(pa
     // The window paints the panel; this element takes no part in it, so a
     // lamp's redraw costs no paint event of its own here.
     setUpdatesEnabled(false);
-    setAccessibleName(fromView(panel::accessibleName));
-    setAccessibleDescription(fromView(panel::describe(look)));
+    setAccessibleName(QString::fromUtf8(panel::accessibleName.data(),
+                                        static_cast<qsizetype>(panel::accessibleName.size())));
+    setAccessibleDescription(describe(look));
+}
+
+QString PanelAccessible::describe(panel::Look look) {
+    const std::string_view text = panel::describe(look);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void PanelAccessible::showLook(panel::Look look) {
     // Sends the description's change event to assistive technology.
-    setAccessibleDescription(fromView(panel::describe(look)));
+    setAccessibleDescription(describe(look));
 }

@@ -18,4 +18,7 @@ class PanelAccessible : public QWidget {
 
     // The panel's new look, described and announced.
     void showLook(panel::Look look);
+
+    // The words for a look, as the panel and the focused button say them.
+    static QString describe(panel::Look look);
 };

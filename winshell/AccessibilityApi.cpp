@@ -39,9 +39,21 @@ AccessibilityApi::AccessibilityApi() {
     sysAllocString = lookUp<SysAllocStringFn>(oleaut32, "SysAllocString");
     coInitializeEx = lookUp<CoInitializeExFn>(ole32, "CoInitializeEx");
     coUninitialize = lookUp<CoUninitializeFn>(ole32, "CoUninitialize");
+    HMODULE automation = loadSystemLibrary(L"uiautomationcore.dll");
+    uiaHostProviderFromHwnd =
+        lookUp<UiaHostProviderFromHwndFn>(automation, "UiaHostProviderFromHwnd");
+    uiaClientsAreListening = lookUp<UiaClientsAreListeningFn>(automation, "UiaClientsAreListening");
+    uiaRaiseNotificationEvent =
+        lookUp<UiaRaiseNotificationEventFn>(automation, "UiaRaiseNotificationEvent");
+    sysFreeString = lookUp<SysFreeStringFn>(oleaut32, "SysFreeString");
 }
 
 bool AccessibilityApi::complete() const {
     return createStdAccessibleObject != nullptr && lresultFromObject != nullptr &&
            sysAllocString != nullptr && coInitializeEx != nullptr && coUninitialize != nullptr;
+}
+
+bool AccessibilityApi::hasNotifications() const {
+    return uiaHostProviderFromHwnd != nullptr && uiaClientsAreListening != nullptr &&
+           uiaRaiseNotificationEvent != nullptr && sysFreeString != nullptr;
 }

@@ -26,6 +26,24 @@ class AccessibilityApi {
     CoInitializeExFn coInitializeEx = nullptr;
     CoUninitializeFn coUninitialize = nullptr;
 
+    // UI Automation's notification, from Windows 10 version 1709: null where
+    // the system lacks it (older Windows, Wine 8), which the window needs
+    // not. Its provider is used only as the COM object it is.
+    enum NotificationKind { NotificationKindActionCompleted = 2 };
+    enum NotificationProcessing { NotificationProcessingMostRecent = 3 };
+    using UiaHostProviderFromHwndFn = HRESULT(WINAPI*)(HWND, IUnknown**);
+    using UiaClientsAreListeningFn = BOOL(WINAPI*)();
+    using UiaRaiseNotificationEventFn = HRESULT(WINAPI*)(IUnknown*, NotificationKind,
+                                                         NotificationProcessing, BSTR, BSTR);
+    using SysFreeStringFn = void(WINAPI*)(BSTR);
+
+    UiaHostProviderFromHwndFn uiaHostProviderFromHwnd = nullptr;
+    UiaClientsAreListeningFn uiaClientsAreListening = nullptr;
+    UiaRaiseNotificationEventFn uiaRaiseNotificationEvent = nullptr;
+    SysFreeStringFn sysFreeString = nullptr;
+
+    bool hasNotifications() const;
+
   private:
     AccessibilityApi();
     bool complete() const;

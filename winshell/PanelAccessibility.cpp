@@ -1,7 +1,9 @@
 #include "PanelAccessibility.h"
 
 #include "AccessibilityApi.h"
+#include "LookNotification.h"
 #include "PanelAccessible.h"
+#include "panel/SpokenLook.h"
 
 PanelAccessibility::PanelAccessibility(const panel::Panel& panel) : panel_(panel) {}
 
@@ -33,6 +35,12 @@ std::optional<LRESULT> PanelAccessibility::answer(HWND window, WPARAM flags, LPA
 void PanelAccessibility::announceLook(HWND window) {
     NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT,
                    PanelAccessible::panelChild);
+    // A screen reader speaks only the focused element's changes; readers
+    // that use UI Automation hear the new look as a notification. Only once
+    // something has read the window, which loads the libraries.
+    if (object_ != nullptr) {
+        LookNotification::raise(window, panel::describe(panel::lookOf(panel_)));
+    }
 }
 
 void PanelAccessibility::detach() {

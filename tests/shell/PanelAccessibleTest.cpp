@@ -55,16 +55,32 @@ class EventRecorder {
     }
     void clear() { seen_.clear(); }
 
+    // What a screen reader says as each button takes the focus: its name,
+    // and its description as it is when the focus event is sent.
+    QStringList heardWithFocus() const {
+        QStringList heard;
+        for (const Seen& seen : seen_) {
+            if (seen.type == QAccessible::Focus && qobject_cast<QPushButton*>(seen.object)) {
+                heard << (seen.description.isEmpty()
+                              ? seen.name
+                              : seen.name + QStringLiteral(": ") + seen.description);
+            }
+        }
+        return heard;
+    }
+
   private:
     struct Seen {
         QObject* object;
         QAccessible::Event type;
+        QString name;
         QString description;
     };
 
     static void record(QAccessibleEvent* event) {
         QAccessibleInterface* iface = event->accessibleInterface();
         instance->seen_.push_back({event->object(), event->type(),
+                                   iface ? iface->text(QAccessible::Name) : QString(),
                                    iface ? iface->text(QAccessible::Description) : QString()});
     }
 
@@ -88,7 +104,7 @@ QAccessibleInterface* panelOf(Form1& form) {
                       QStringLiteral("Instrument panel"));
 }
 
-enum class Input { Start, Stop, AltS, AltT, Beats };
+enum class Input { Start, Stop, AltS, AltT, Tab, Beats };
 
 // An access key presses its button briefly before it clicks it.
 void pressAccessKey(Form1& form, panel::ElementId id, Qt::Key key) {
@@ -110,6 +126,9 @@ void apply(Form1& form, Input input) {
         break;
     case Input::AltT:
         pressAccessKey(form, Command2, Qt::Key_T);
+        break;
+    case Input::Tab:
+        QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
         break;
     case Input::Beats:
         // Two whole rounds of both rows: every lamp steps, blinks and goes out.
@@ -222,6 +241,47 @@ class PanelAccessibleTest : public QObject {
         QCOMPARE(recorder.eventsOf(panel->object()), announced.size());
         QCOMPARE(panel->text(QAccessible::Description), description);
         QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Instrument panel"));
+    }
+
+    // A screen reader speaks a change of the focused object only: the new
+    // look goes with the button that Start or Stop hands the focus to, once.
+    void theNewLookGoesWithTheFocus_data() {
+        QTest::addColumn<std::vector<Input>>("inputs");
+        QTest::addColumn<QStringList>("heard");
+        using I = Input;
+        const QString toStop = QStringLiteral("Stop: ") + running;
+        const QString toStart = QStringLiteral("Start: ") + idle;
+        const QString start = QStringLiteral("Start");
+        const QString stop = QStringLiteral("Stop");
+        QTest::newRow("Start") << std::vector{I::AltS} << QStringList{toStop};
+        QTest::newRow("Start and Stop")
+            << std::vector{I::AltS, I::Beats, I::AltT} << QStringList{toStop, toStart};
+        QTest::newRow("clicks") << std::vector{I::Start, I::Stop} << QStringList{toStop, toStart};
+        // Nothing new where the look stays.
+        QTest::newRow("Stop while idle") << std::vector{I::AltT, I::AltT} << QStringList{};
+        QTest::newRow("Start again by key")
+            << std::vector{I::AltS, I::Beats, I::AltS} << QStringList{toStop};
+        // The click takes the focus to the button first, as the mouse does.
+        QTest::newRow("Start again by click")
+            << std::vector{I::AltS, I::Beats, I::Start} << QStringList{toStop, start, stop};
+        // Told once: the button keeps it only while it keeps the focus.
+        QTest::newRow("away and back")
+            << std::vector{I::AltS, I::Tab, I::Tab} << QStringList{toStop, start, stop};
+        QTest::newRow("Stop from the wrong button")
+            << std::vector{I::AltS, I::Tab, I::Tab, I::Tab, I::AltT}
+            << QStringList{toStop, start, stop, start};
+    }
+
+    void theNewLookGoesWithTheFocus() {
+        QFETCH(std::vector<Input>, inputs);
+        QFETCH(QStringList, heard);
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        EventRecorder recorder;
+        for (Input input : inputs) {
+            apply(form, input);
+        }
+        QCOMPARE(recorder.heardWithFocus(), heard);
     }
 };
 

@@ -89,7 +89,8 @@ def key_binding(button, action):
     return None
 
 
-# Every description change the program sends, from the start.
+# Every description change of the panel's, from the start (the button that
+# takes the focus carries the new look too: the screen-reader test hears it).
 changes = []
 
 
@@ -104,7 +105,8 @@ def main():
         # What a screen reader speaks: the source's description as it is now
         # (the toolkit sends the object itself as the event's data).
         said = event.any_data if isinstance(event.any_data, str) else fresh(event.source).get_description()
-        changes.append((event.source.get_name(), said))
+        if event.source.get_role() != Atspi.Role.PUSH_BUTTON:
+            changes.append((event.source.get_name(), said))
 
     listener = Atspi.EventListener.new(on_change)
     listener.register("object:property-change:accessible-description")
