@@ -11,11 +11,14 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../../tools/lib/displays.sh"
 
 answers() { xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; }
+# Whether the X server of that process number still runs. (Once a server has
+# ended, another test's may take its display number at once.)
+server_runs() { [ "$(cat "/proc/$1/comm" 2>/dev/null)" = Xvfb ]; }
 
 if [ "${1:-}" = inner ]; then
     answers "$DISPLAY" || exit 90
     [ "$2" = "two words" ] || exit 91
-    echo "$DISPLAY" >"$3"
+    echo "$DISPLAY ${ZENTAPHYL_VIRTUAL_DISPLAY_SERVER:-}" >"$3"
     exit 7
 fi
 
@@ -49,11 +52,13 @@ servers+=("$xvfb_pid")
 (run_inside_virtual_display "$0" inner "two words" "$tmp/seen")
 status=$?
 [ "$status" = 7 ] || fail "the script's exit status 7 came back as $status"
-seen=$(cat "$tmp/seen" 2>/dev/null)
-[ -n "$seen" ] || fail "the script did not run inside a display"
-if [ -n "$seen" ]; then
-    for _ in $(seq 30); do answers "$seen" || break; sleep 0.1; done
-    answers "$seen" && fail "the display $seen still answers after the script ended"
+read -r seen server <"$tmp/seen" 2>/dev/null
+[ -n "${seen:-}" ] || fail "the script did not run inside a display"
+if [ -n "${server:-}" ]; then
+    for _ in $(seq 30); do server_runs "$server" || break; sleep 0.1; done
+    server_runs "$server" && fail "the server of $seen (process $server) still runs after the script ended"
+elif [ -n "${seen:-}" ]; then
+    fail "the script inside $seen was not told its server's process number"
 fi
 
 [ "$failures" -eq 0 ] && echo "PASS: the display library"

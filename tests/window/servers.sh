@@ -81,10 +81,20 @@ read_layout() {
     eval "$printed"
 }
 
-# The program's window, once it is shown: its id, or fails.
+# The program's window, once it is shown: its id, or fails saying what the
+# program and its windows were doing. A loaded machine can take many seconds.
 find_window() {
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
-    [ -n "$window" ] || fail "no window named '$caption' appeared"
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n1)
+    [ -n "$window" ] && return
+    local state="the program has ended" found
+    if kill -0 "$program_pid" 2>/dev/null; then
+        state="the program runs (state, processor time: $(ps -o stat=,time= -p "$program_pid"))"
+        found=$(xdotool search --name "^$caption\$" 2>/dev/null | while read -r id; do
+            xwininfo -id "$id" | grep -o 'Map State: [A-Za-z]*'
+        done | tr '\n' ' ')
+        state="$state; its windows of that name: ${found:-none}"
+    fi
+    fail "no window named '$caption' appeared within 60 s: $state"
 }
 
 # The colour of one device pixel of the window's client area, as six hex

@@ -61,10 +61,16 @@ TEST_P(HeartbeatTest, BeatsOnItsGridAndNotWhileStopped) {
 
     heartbeat_.stop();
     EXPECT_FALSE(heartbeat_.isRunning());
+    // On a loaded machine the next deadline may have come before the stop:
+    // its signal still waits, and seen late, after the stop, it makes no beat.
+    if (WaitForSingleObject(heartbeat_.waitHandle(), 0) == WAIT_OBJECT_0) {
+        heartbeat_.signalled();
+    }
+    heartbeat_.signalled();
+    EXPECT_EQ(beats_.size(), 5u);
+    // Nothing signals after that.
     EXPECT_EQ(WaitForSingleObject(heartbeat_.waitHandle(), 3 * period.count()), WAIT_TIMEOUT)
         << "the timer still signals after stop";
-    heartbeat_.signalled(); // a signal seen late, after stop, makes no beat
-    EXPECT_EQ(beats_.size(), 5u);
 
     // Started again, it counts from the new start.
     beats_.clear();

@@ -392,7 +392,11 @@ def check_window(session, layout):
           "the window cannot be minimised or closed: " + actions)
 
 
-def wait_until(session, condition, seconds=3):
+def wait_until(session, condition, seconds=10):
+    """The first picture of the window that meets the condition, or the last
+    one taken when none has within the time; the caller checks it and says
+    what it waited for. The time is for a loaded machine: a wait that is met
+    ends at once."""
     deadline = time.monotonic() + seconds
     image = session.grab()
     while not condition(image) and time.monotonic() < deadline:
@@ -558,7 +562,7 @@ def case_keys(session, layout, looks, save):
         for number, (key, clicked, state, owner) in enumerate(steps, 1):
             session.key(layout.key(key))
             want = lambda i: looks.running(i) == (state == "running") and focus(i) == owner
-            image = wait_until(session, want, 3)
+            image = wait_until(session, want)
             if clicked == "none":
                 time.sleep(0.3)  # nothing may follow later either
                 image = session.grab()

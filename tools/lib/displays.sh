@@ -59,7 +59,8 @@ start_virtual_display() {
 #   run_inside_virtual_display [--no-reset] "$0" "$@"
 # --no-reset keeps the server from resetting each time its last client
 # leaves, as a desktop's display never does. Inside, it returns at once with
-# DISPLAY set and nothing else started.
+# DISPLAY set (and the server's process number in
+# ZENTAPHYL_VIRTUAL_DISPLAY_SERVER) and nothing else started.
 run_inside_virtual_display() {
     [ -n "${ZENTAPHYL_VIRTUAL_DISPLAY:-}" ] && return 0
     local options=() dir status=0
@@ -70,7 +71,8 @@ run_inside_virtual_display() {
     dir=$(mktemp -d)
     unset DISPLAY WAYLAND_DISPLAY
     if start_virtual_display "$dir" 1280x1024x24 "${options[@]}"; then
-        ZENTAPHYL_VIRTUAL_DISPLAY=$DISPLAY bash "$@" || status=$?
+        ZENTAPHYL_VIRTUAL_DISPLAY=$DISPLAY ZENTAPHYL_VIRTUAL_DISPLAY_SERVER=$xvfb_pid \
+            bash "$@" || status=$?
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     else
