@@ -18,7 +18,7 @@
 #              the moment and exit.
 #   memory     peak resident set size (VmHWM) of the shipped program's process.
 #   CPU        CPU time of all the process's threads (schedstat) over S seconds
-#              idle and S seconds running (after Alt+S, which clicks Start),
+#              idle and S seconds running (after Alt and Start's access key),
 #              and the Wine server's CPU time over the same periods.
 #   wake-ups   voluntary context switches of the process's threads: how often
 #              it woke up and went back to sleep; while running, set beside
@@ -87,7 +87,7 @@ wakeups() {
 }
 
 press_start() {
-    xdotool windowactivate --sync "$1" key --clearmodifiers alt+s
+    xdotool windowactivate --sync "$1" key --clearmodifiers "alt+$command1_key"
 }
 
 # Asks the program to close, as its close box does, and waits for it.

@@ -1,8 +1,5 @@
 #include "BeatSchedule.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace panel {
 
 using namespace names;
@@ -49,23 +46,6 @@ bool BeatSchedule::anyRunning() const {
         }
     }
     return false;
-}
-
-bool BeatSchedule::isRunning(ElementId id) const {
-    return timer(id).running;
-}
-
-int BeatSchedule::period(ElementId id) const {
-    return timer(id).periodMs;
-}
-
-const BeatSchedule::Timer& BeatSchedule::timer(ElementId id) const {
-    for (const Timer& t : timers_) {
-        if (t.id == id) {
-            return t;
-        }
-    }
-    throw std::invalid_argument(std::string(entry(id).name) + " is not a timer of the panel");
 }
 
 } // namespace panel

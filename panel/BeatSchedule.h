@@ -38,9 +38,6 @@ class BeatSchedule {
     void stopAll();
 
     bool anyRunning() const;
-    bool isRunning(ElementId timer) const;
-    // Throws std::invalid_argument for an element that is not a timer.
-    int period(ElementId timer) const;
 
   private:
     struct Timer {
@@ -50,8 +47,6 @@ class BeatSchedule {
         bool running = false;
         int sinceTickMs = 0;
     };
-
-    const Timer& timer(ElementId id) const;
 
     // In the order their ticks are delivered within one beat.
     std::array<Timer, 3> timers_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 
 namespace panel {
 
@@ -30,5 +31,9 @@ inline constexpr Colour yellow{0x0000FFFFu};
 inline constexpr Colour black{0x00000000u};
 inline constexpr Colour systemWindowBackground{0x80000005u};
 } // namespace colours
+
+// Written as the element table writes it, "&H0000FF00&", so that a failed
+// comparison shows the colour and not its bytes.
+std::ostream& operator<<(std::ostream& os, Colour colour);
 
 } // namespace panel

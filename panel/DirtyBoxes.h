@@ -19,9 +19,6 @@ class BoxList {
     const Rect* begin() const { return boxes_.data(); }
     const Rect* end() const { return boxes_.data() + size_; }
 
-    // The smallest box that holds every box of the list; empty for none.
-    Rect bounds() const;
-
   private:
     std::array<Rect, elementCount> boxes_{};
     std::size_t size_ = 0;

@@ -1,6 +1,9 @@
 #pragma once
 
 // The panel's elements, each with its name, kind, place and initial state.
+// The table gives places in twips, as the panel was first laid out; the
+// front ends, the layout and the tests work in whole pixels (Layout.h: one
+// pixel is 15 twips at 96 dots per inch), and in device pixels at a scale.
 //
 // The names are the panel's own, from the window it was first drawn in, and
 // they stay: the handlers, the chasers' pair procedures (MidPairOn,
@@ -22,7 +25,8 @@
 //   MidLED(1..8)        the middle row's bar lamps, grey or lit green
 //   GndLED(1..8)        the bottom row's round yellow lamps, hidden or shown
 //   Image3              the instrument's photograph, under everything
-//   Label1..Label3      captions below the client area, never seen
+//   Label1..Label3      captions below the client area, never seen: data
+//                       only, no window draws them
 //
 // In both rows index 1 and 5 are the two centre lamps, 4 and 8 the outermost:
 // from left to right the lamps stand in the order 4, 3, 2, 1, 5, 6, 7, 8.
@@ -31,6 +35,7 @@
 
 #include <array>
 #include <cstddef>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,7 +48,9 @@ enum class Form { None, Rectangle, Circle };
 // 1440 twips make an inch; at 96 dots per inch a pixel is 15 twips.
 inline constexpr int twipsPerPixel = 15;
 
-// Left, top, width and height in twips from the client area's top-left corner.
+// Left, top, width and height from the client area's top-left corner: in
+// twips in the element table, in whole pixels once converted (toPixels,
+// Layout.h), in device pixels at a scale (deviceBox).
 struct Rect {
     int left = 0;
     int top = 0;
@@ -70,6 +77,15 @@ constexpr Rect toPixels(const Rect& twips) {
     return {twipsToPixels(twips.left), twipsToPixels(twips.top), twipsToPixels(twips.width),
             twipsToPixels(twips.height)};
 }
+
+// The word for a kind in messages: "push button", "text field".
+std::string_view kindName(Kind kind);
+
+// Readable in messages and test failures: a box as {left, top, width,
+// height}, a kind or form by its word ("push button", "circle").
+std::ostream& operator<<(std::ostream& os, const Rect& r);
+std::ostream& operator<<(std::ostream& os, Kind kind);
+std::ostream& operator<<(std::ostream& os, Form form);
 
 // One fixed element of the window with its initial properties.
 struct Element {
@@ -222,6 +238,22 @@ constexpr const Element& entry(ElementId id) {
     return elements[id.row];
 }
 
+// A push button's caption marks its access key with "&" ("S&top"; "&&" is
+// a plain "&"). The key, upper case, or 0 for none; and the caption as shown.
+constexpr char accessKey(std::string_view caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            const char marked = caption[++i];
+            if (marked != '&') {
+                return marked >= 'a' && marked <= 'z' ? static_cast<char>(marked - 'a' + 'A')
+                                                      : marked;
+            }
+        }
+    }
+    return 0;
+}
+std::string shownCaption(std::string_view caption);
+
 // How an element is named to people, in messages and test failures: its
 // name, and for a member of a control array its index, as in "GndLED(4)".
 std::string displayName(ElementId id);
@@ -240,6 +272,9 @@ constexpr ElementId element(std::string_view name, int index = 0) {
     throw std::invalid_argument("no element named " +
                                 (index != 0 ? memberName(name, index) : std::string(name)));
 }
+
+// An element by its display name.
+std::ostream& operator<<(std::ostream& os, ElementId id);
 
 // The members of a control array, addressed by their index 1 to 8.
 class ElementArray {

@@ -4,6 +4,7 @@
 #include "Panel.h"
 
 #include <array>
+#include <iosfwd>
 #include <stdexcept>
 
 namespace panel {
@@ -14,6 +15,9 @@ enum class Event { Command1Click, Command2Click, FastTimerTick, Timer1Tick, Time
 
 inline constexpr std::array allEvents{Event::Command1Click, Event::Command2Click,
                                       Event::FastTimerTick, Event::Timer1Tick, Event::Timer2Tick};
+
+// An event by its name, "Command1Click".
+std::ostream& operator<<(std::ostream& os, Event event);
 
 // The timer whose tick an event is, for the three tick events.
 constexpr ElementId timerOf(Event event) {

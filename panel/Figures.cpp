@@ -25,8 +25,6 @@ std::optional<FigureKind> figureKind(const Panel& panel, ElementId id) {
     switch (e.kind) {
     case Kind::Picture:
         return FigureKind::Picture;
-    case Kind::Label:
-        return FigureKind::Label;
     case Kind::Shape:
         if (!panel.isVisible(id)) {
             return std::nullopt;
@@ -35,6 +33,7 @@ std::optional<FigureKind> figureKind(const Panel& panel, ElementId id) {
     case Kind::Timer:
     case Kind::TextField:
     case Kind::PushButton:
+    case Kind::Label:
         break;
     }
     return std::nullopt;

@@ -6,13 +6,15 @@
 #include "Panel.h"
 
 #include <array>
+#include <iosfwd>
 #include <optional>
 
 namespace panel {
 
-// What a front end fills for one element: the photograph, a label, or a
-// visible shape as a rectangle or as a circle.
-enum class FigureKind { Picture, Label, Rectangle, Circle };
+// What a front end fills for one element: the photograph, or a visible shape
+// as a rectangle or as a circle.
+enum class FigureKind { Picture, Rectangle, Circle };
+std::ostream& operator<<(std::ostream& os, FigureKind kind);
 
 // One figure of the client area at a scale of device pixels per logical pixel.
 struct Figure {
@@ -45,7 +47,8 @@ class FigureLayout {
 };
 
 // How an element is drawn over the client area now, or not at all: timers,
-// text fields and push buttons are not, nor is a hidden shape.
+// text fields and push buttons are not, nor is a hidden shape, nor are the
+// labels, which lie below the client area where no window shows them.
 std::optional<FigureKind> figureKind(const Panel& panel, ElementId id);
 
 // Hands fill(const Figure&) every figure whose device box meets deviceArea,

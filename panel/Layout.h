@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iosfwd>
 
 namespace panel {
 
@@ -26,6 +27,7 @@ struct Point {
 
     friend constexpr bool operator==(Point, Point) = default;
 };
+std::ostream& operator<<(std::ostream& os, Point p);
 
 // Where a click lands on a button: the middle of its box, in client pixels.
 constexpr Point clickPoint(ElementId button) {
@@ -42,6 +44,7 @@ struct FloatRect {
 
     friend constexpr bool operator==(const FloatRect&, const FloatRect&) = default;
 };
+std::ostream& operator<<(std::ostream& os, const FloatRect& r);
 
 // What a shape covers: its whole box for a rectangle; for a circle the largest
 // circle that fits the box, centred in it (a bottom lamp's 15 x 17 box holds a
@@ -72,6 +75,7 @@ struct Size {
 
     friend constexpr bool operator==(Size, Size) = default;
 };
+std::ostream& operator<<(std::ostream& os, Size s);
 
 // The client area's size in device pixels at a scale, for every front end.
 // Its right and bottom edges are content edges like any other, rounded as

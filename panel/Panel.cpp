@@ -19,24 +19,6 @@ Panel::Panel() {
 
 namespace {
 
-std::string_view kindName(Kind kind) {
-    switch (kind) {
-    case Kind::Timer:
-        return "timer";
-    case Kind::TextField:
-        return "text field";
-    case Kind::PushButton:
-        return "push button";
-    case Kind::Shape:
-        return "shape";
-    case Kind::Label:
-        return "label";
-    case Kind::Picture:
-        return "picture";
-    }
-    return "element";
-}
-
 // An operation meant for one kind of element must not reach another: a state
 // of the wrong kind would be read or changed, or none at all.
 void checkKind(ElementId id, Kind expected) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bitset>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,10 @@ struct Changes {
     }
 };
 
+// The changed elements by name, and the focus request: "{LED1, LED2; focus
+// Command2}".
+std::ostream& operator<<(std::ostream& os, const Changes& changes);
+
 // The run-time state of every element of the window. It starts as the element
 // table gives it; the handlers change it by name, the shell reads it.
 class Panel {
@@ -58,7 +63,6 @@ class Panel {
     // shell takes the changes. A later request replaces an earlier one.
     void giveFocus(ElementId button);
 
-    const Changes& pendingChanges() const { return changes_; }
     // Returns what changed since the last call and starts a fresh record.
     Changes takeChanges();
 

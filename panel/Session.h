@@ -38,12 +38,8 @@ class Session {
     // a click or a wake-up the toolkit still delivers finds the panel as it
     // was and starts no timer again.
     void close();
-    bool isClosed() const { return closed_; }
 
     const Panel& panel() const { return panel_; }
-    // A timer as the session runs it: its period, and whether it ticks now.
-    int timerPeriod(ElementId timer) const { return schedule_.period(timer); }
-    bool isTimerRunning(ElementId timer) const { return schedule_.isRunning(timer); }
 
   private:
     // What the last step changed, and the timers made to follow it.

@@ -2,6 +2,7 @@
 
 #include "Panel.h"
 
+#include <iosfwd>
 #include <string_view>
 
 namespace panel {
@@ -19,5 +20,8 @@ enum class Look { Idle, Running };
 Look lookOf(const Panel& panel);
 
 std::string_view describe(Look look);
+
+// A look by its name, "Idle" or "Running".
+std::ostream& operator<<(std::ostream& os, Look look);
 
 } // namespace panel

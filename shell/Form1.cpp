@@ -99,10 +99,6 @@ Form1::Form1(QWidget* parent)
     connect(&heartbeat_, &QTimer::timeout, this, &Form1::beat);
 }
 
-int Form1::beatMs() {
-    return panel::Session::beatMs;
-}
-
 void Form1::deliver(panel::Event event) {
     carryOut(session_.deliver(event), Redraw::Soon);
 }
@@ -110,14 +106,6 @@ void Form1::deliver(panel::Event event) {
 void Form1::beat() {
     // Drawn before the beat returns: one wake-up of the program per beat.
     carryOut(session_.beat(), Redraw::Now);
-}
-
-int Form1::timerPeriod(panel::ElementId id) const {
-    return session_.timerPeriod(id);
-}
-
-bool Form1::isTimerRunning(panel::ElementId id) const {
-    return session_.isTimerRunning(id) && heartbeat_.isActive();
 }
 
 void Form1::carryOut(const panel::Frame& frame, Redraw when) {
@@ -187,7 +175,6 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) {
         colourButtons();
-        painter_.setLabelPalette(palette());
         update();
     }
     QWidget::changeEvent(event);

@@ -13,10 +13,11 @@ class PanelAccessible;
 class QPushButton;
 
 // The program's one window: the instrument's front with the panel's shapes
-// over it, the Start and Stop buttons, and the three timers that animate the
-// panel while it runs. The panel's session changes the state and says what
-// to show; this window only turns Qt's clicks and timer into its events and
-// its answers into redraws, the heartbeat and the focus.
+// over it, the Start and Stop buttons, and the one heartbeat QTimer that
+// drives the panel's three timers while it runs (panel/BeatSchedule.h counts
+// them off it). The panel's session changes the state and says what to
+// show; this window only turns Qt's clicks and the heartbeat into its events
+// and its answers into redraws, the heartbeat and the focus.
 class Form1 : public QWidget {
     Q_OBJECT
 
@@ -28,17 +29,10 @@ class Form1 : public QWidget {
     // Runs the handler wired to the event, then shows what it changed.
     void deliver(panel::Event event);
 
-    // One beat of the heartbeat: the tick of every running timer whose period
-    // has come round, in a fixed order, then one redraw of what they changed.
+    // One beat of the heartbeat (panel::Session::beatMs): the tick of every
+    // running timer whose period has come round, in a fixed order, then one
+    // redraw of what they changed.
     void beat();
-
-    // The heartbeat's interval: the greatest common divisor of the timers'
-    // periods, so that every period is a whole number of beats.
-    static int beatMs();
-
-    // A timer as the window runs it: its period, and whether it ticks now.
-    int timerPeriod(panel::ElementId timer) const;
-    bool isTimerRunning(panel::ElementId timer) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -27,7 +27,7 @@ QImage photographImage(qreal scale) {
 
 } // namespace
 
-PanelPainter::PanelPainter() : labelPalette_(QGuiApplication::palette()) {
+PanelPainter::PanelPainter() {
     for (const int scale : panel::photographScales()) {
         pictures_.push_back({static_cast<qreal>(scale), photographImage(scale)});
     }
@@ -59,25 +59,24 @@ QColor PanelPainter::colour(panel::Colour colour, const QPalette& palette) {
 
 void PanelPainter::paint(QPainter& painter, const panel::Panel& panel, const QRegion& dirty) const {
     // One rectangle of the region at a time: a rectangular clip is far
-    // cheaper to draw through than a clip of many rectangles. Everything but
-    // the labels' text is drawn in device pixels, and the clip is the
+    // cheaper to draw through than a clip of many rectangles. Everything is
+    // drawn in device pixels, and the clip is the
     // rectangle's device box: the device pixels the window system repaints
     // for it, also where its edges fall between device pixels.
     const qreal scale = painter.device()->devicePixelRatio();
     const bool callerClips = painter.hasClipping();
     for (const QRect& area : dirty) {
         painter.save();
-        const QTransform logical = painter.worldTransform();
         painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale), true);
         painter.setClipRect(deviceBox(area, scale),
                             callerClips ? Qt::IntersectClip : Qt::ReplaceClip);
-        paintArea(painter, panel, area, scale, logical);
+        paintArea(painter, panel, area, scale);
         painter.restore();
     }
 }
 
 void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area,
-                             qreal scale, const QTransform& logical) const {
+                             qreal scale) const {
     const QRect deviceArea = deviceBox(area, scale);
     painter.fillRect(deviceArea, Qt::black);
     if (layout_.scale() != scale) {
@@ -91,13 +90,6 @@ void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel, const
             // picture's own pixels at the device box of its box.
             painter.drawImage(at.topLeft(), picture(scale));
             break;
-        case panel::FigureKind::Label: {
-            const QTransform device = painter.worldTransform();
-            painter.setWorldTransform(logical);
-            paintLabel(painter, panel::entry(figure.id), toQRect(figure.box));
-            painter.setWorldTransform(device);
-            break;
-        }
         case panel::FigureKind::Rectangle:
             painter.fillRect(at, colour(figure.fill, QGuiApplication::palette()));
             break;
@@ -106,19 +98,6 @@ void PanelPainter::paintArea(QPainter& painter, const panel::Panel& panel, const
             break;
         }
     });
-}
-
-void PanelPainter::paintLabel(QPainter& painter, const panel::Element& label,
-                              const QRect& box) const {
-    // A plain caption on the label's own background, with no border.
-    painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
-    painter.fillRect(box, labelPalette_.color(QPalette::Window));
-    painter.setPen(labelPalette_.color(QPalette::WindowText));
-    painter.drawText(
-        box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-        QString::fromUtf8(label.caption.data(), static_cast<qsizetype>(label.caption.size())));
-    painter.restore();
 }
 
 const QImage& PanelPainter::sprite(const panel::Figure& circle, qreal scale) const {

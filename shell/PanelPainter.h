@@ -10,15 +10,14 @@
 #include <QPalette>
 #include <QRect>
 #include <QRegion>
-#include <QTransform>
 
 #include <vector>
 
 class QPainter;
 
 // Draws the window's client area from the panel's state: black, then each
-// figure the panel's walk hands it (panel/Figures.h: the photograph, the
-// labels, the visible shapes, bottom row first), filled. The buttons are
+// figure the panel's walk hands it (panel/Figures.h: the photograph and the
+// visible shapes, bottom row first), filled. The buttons are
 // widgets of their own and lie over all of it. Only what meets the dirty
 // region is drawn.
 //
@@ -31,11 +30,7 @@ class PanelPainter {
     // Takes the photographs from the program's compiled-in pictures.
     PanelPainter();
 
-    // The colours of the labels' captions and backgrounds.
-    void setLabelPalette(const QPalette& palette) { labelPalette_ = palette; }
-
-    // Paints the part of the client area inside dirty, in logical pixels. The
-    // labels use the painter's font.
+    // Paints the part of the client area inside dirty, in logical pixels.
     void paint(QPainter& painter, const panel::Panel& panel, const QRegion& dirty) const;
 
     // The photograph as drawn on a screen of `scale` device pixels per
@@ -62,14 +57,11 @@ class PanelPainter {
         QImage image;
     };
 
-    // Draws in device pixels; `logical` is the painter's transform for
-    // logical pixels, for the labels' text.
-    void paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area, qreal scale,
-                   const QTransform& logical) const;
-    void paintLabel(QPainter& painter, const panel::Element& label, const QRect& box) const;
+    // Draws in device pixels.
+    void paintArea(QPainter& painter, const panel::Panel& panel, const QRect& area,
+                   qreal scale) const;
     const QImage& sprite(const panel::Figure& circle, qreal scale) const;
 
-    QPalette labelPalette_;
     // The figures' places at the scale last drawn at.
     mutable panel::FigureLayout layout_;
     // The compiled-in variants, then the reduced ones as they are made.

@@ -97,8 +97,6 @@ void CanvasPainter::paint(const panel::Panel& panel, const panel::Rect& deviceAr
         case panel::FigureKind::Circle:
             drawCircle(figure, area);
             break;
-        case panel::FigureKind::Label:
-            break;
         }
     });
 }

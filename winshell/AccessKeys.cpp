@@ -1,5 +1,7 @@
 #include "AccessKeys.h"
 
+#include "panel/ElementTable.h"
+
 void AccessKeys::add(HWND button, std::string_view caption) {
     const UINT key = virtualKey(caption);
     if (key != 0) {
@@ -8,22 +10,10 @@ void AccessKeys::add(HWND button, std::string_view caption) {
 }
 
 UINT AccessKeys::virtualKey(std::string_view caption) {
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&') {
-            continue;
-        }
-        const char marked = caption[i + 1];
-        if (marked == '&') { // "&&" is a plain "&"
-            ++i;
-            continue;
-        }
-        if (marked >= 'a' && marked <= 'z') {
-            return static_cast<UINT>(marked - 'a' + 'A');
-        }
-        if ((marked >= 'A' && marked <= 'Z') || (marked >= '0' && marked <= '9')) {
-            return static_cast<UINT>(marked);
-        }
-        return 0;
+    // A letter's virtual key is its upper-case ASCII code, a digit's its own.
+    const char key = panel::accessKey(caption);
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
+        return static_cast<UINT>(key);
     }
     return 0;
 }

@@ -243,13 +243,13 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case WM_SETTINGCHANGE:
-        // The buttons and labels take a new message font.
+        // The buttons take a new message font.
         if (wParam == SPI_SETNONCLIENTMETRICS) {
             applyDpi(dpi_);
         }
         break;
     case WM_SYSCOLORCHANGE:
-        // Command2 and the labels are drawn in system colours.
+        // Command2 is drawn in a system colour.
         InvalidateRect(window_, nullptr, FALSE);
         InvalidateRect(command2_, nullptr, TRUE);
         break;
@@ -370,7 +370,7 @@ void Form1::applyDpi(UINT dpi) {
         SendMessageW(b, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     }
     font_ = std::move(font);
-    painter_.prepare(scale_, font_.get());
+    painter_.prepare(scale_);
     icons_.apply(window_, instance_, dpi);
 
     for (panel::ElementId id : {Command1, Command2}) {

@@ -13,7 +13,7 @@
 // 15.6 ms by default, and a SetTimer(100) wakes on the first tick at or after
 // 100 ms, so its period comes to about 109 ms and the lamps would run 9 %
 // slow. Instead each beat has an absolute deadline on a grid of the monotonic
-// performance counter (start + n * 100 ms), and a waitable timer is set for
+// performance counter (start + n beats), and a waitable timer is set for
 // the time left until the next grid point. A late wake-up then shortens the
 // wait that follows it: nothing drifts. A high-resolution waitable timer
 // (Windows 10 1803 and later) wakes within about a millisecond of its due

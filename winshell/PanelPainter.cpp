@@ -1,13 +1,9 @@
 #include "PanelPainter.h"
 
-#include "WideText.h"
 #include "WinGeometry.h"
 
-#include <string>
-
-void PanelPainter::prepare(double scale, HFONT labelFont) {
+void PanelPainter::prepare(double scale) {
     layout_ = panel::FigureLayout(scale);
-    labelFont_ = labelFont;
     sprites_.clear();
     sprites_.reserve(panel::elementCount);
     photograph_.prepare(scale);
@@ -36,9 +32,6 @@ void PanelPainter::fill(HDC dc, const panel::Figure& figure) const {
     case panel::FigureKind::Picture:
         photograph_.draw(dc, at.left, at.top);
         break;
-    case panel::FigureKind::Label:
-        paintLabel(dc, panel::entry(figure.id), at);
-        break;
     case panel::FigureKind::Rectangle:
         SetDCBrushColor(dc, colour(figure.fill));
         FillRect(dc, &at, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
@@ -47,21 +40,6 @@ void PanelPainter::fill(HDC dc, const panel::Figure& figure) const {
         sprite(figure).draw(dc, at.left, at.top);
         break;
     }
-}
-
-void PanelPainter::paintLabel(HDC dc, const panel::Element& label, const RECT& box) const {
-    // A plain caption on the dialog face colour, with no border.
-    const std::wstring caption = widen(label.caption);
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
-    FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
-    SelectObject(dc, labelFont_);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    RECT text = box;
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
-              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    RestoreDC(dc, saved);
 }
 
 const CircleSprite& PanelPainter::sprite(const panel::Figure& circle) const {

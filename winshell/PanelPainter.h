@@ -13,16 +13,15 @@
 
 // Draws the window's client area from the panel's state, in device pixels at
 // the window's scale: black, then each figure the panel's walk hands it
-// (panel/Figures.h: the photograph, the labels, the visible shapes, bottom
-// row first), filled. The buttons are windows of their own and lie over all
+// (panel/Figures.h: the photograph and the visible shapes, bottom row first),
+// filled. The buttons are windows of their own and lie over all
 // of it.
 class PanelPainter {
   public:
     PanelPainter() = default;
 
-    // Makes the photograph and the circles for a scale (1 at 96 DPI), and
-    // takes the font the labels are written in.
-    void prepare(double scale, HFONT labelFont);
+    // Makes the photograph and the circles for a scale (1 at 96 DPI).
+    void prepare(double scale);
 
     // Paints the part of the client area inside area.
     void paint(HDC dc, const panel::Panel& panel, const RECT& area) const;
@@ -37,11 +36,9 @@ class PanelPainter {
     };
 
     void fill(HDC dc, const panel::Figure& figure) const;
-    void paintLabel(HDC dc, const panel::Element& label, const RECT& box) const;
     const CircleSprite& sprite(const panel::Figure& circle) const;
 
     panel::FigureLayout layout_;
-    HFONT labelFont_ = nullptr;
     Photograph photograph_;
     // Made on first use, one per circle and colour, dropped with the scale.
     mutable std::vector<Sprite> sprites_;

@@ -15,6 +15,11 @@ QRect toQRect(const panel::Rect& r) {
     return {r.left, r.top, r.width, r.height};
 }
 
+QString captionOf(panel::ElementId id) {
+    const std::string_view caption = panel::entry(id).caption;
+    return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -26,10 +31,10 @@ int main(int argc, char* argv[]) {
     palette.setColor(QPalette::Window, Qt::black);
     window.setPalette(palette);
     window.setAutoFillBackground(true);
-    QPushButton start(QStringLiteral("&Start"), &window);
+    QPushButton start(captionOf(panel::names::Command1), &window);
     start.setGeometry(toQRect(panel::pixelBox(panel::names::Command1)));
     start.setDefault(true);
-    QPushButton stop(QStringLiteral("S&top"), &window);
+    QPushButton stop(captionOf(panel::names::Command2), &window);
     stop.setGeometry(toQRect(panel::pixelBox(panel::names::Command2)));
     window.move(toQRect(panel::clientAreaPixels()).topLeft());
     window.show();

@@ -33,6 +33,28 @@ inline void flushPaints(QWidget& widget) {
     QCoreApplication::sendPostedEvents(widget.window(), QEvent::UpdateRequest);
 }
 
+// The key that, with Alt, clicks a button: the letter or digit its caption
+// marks with "&".
+inline Qt::Key accessKeyOf(panel::ElementId button) {
+    const char key = panel::accessKey(panel::entry(button).caption);
+    if (key >= '0' && key <= '9') {
+        return static_cast<Qt::Key>(Qt::Key_0 + (key - '0'));
+    }
+    return static_cast<Qt::Key>(Qt::Key_A + (key - 'A'));
+}
+
+// The window's one heartbeat, which drives all three timers.
+inline QTimer* heartbeatOf(Form1& form) {
+    return form.findChild<QTimer*>(QStringLiteral("heartbeat"));
+}
+
+// A timer ticks in the window while the panel has it enabled and the
+// heartbeat beats.
+inline bool isTimerRunning(Form1& form, panel::ElementId timer) {
+    const QTimer* heartbeat = heartbeatOf(form);
+    return form.panel().isEnabled(timer) && heartbeat != nullptr && heartbeat->isActive();
+}
+
 // Keeps every tick of the window's own heartbeat from reaching the window,
 // for a test that drives the beats itself: the timer still starts and stops
 // as the window says (so the window's account of its timers is unchanged),

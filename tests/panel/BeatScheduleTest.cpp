@@ -1,11 +1,14 @@
 #include "panel/BeatSchedule.h"
+#include "panel/Events.h"
 #include "panel/Handlers.h"
 #include "panel/Panel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -22,29 +25,60 @@ struct Ticks {
     friend bool operator==(const Ticks&, const Ticks&) = default;
 };
 
+void PrintTo(const Ticks& t, std::ostream* os) {
+    *os << "{txt1 " << t.txt1 << ", txt2 " << t.txt2 << ", LED1 " << (t.led1 ? "lit" : "dark")
+        << "}";
+}
+
 Ticks ticksOf(const Panel& p) {
     return {p.text(txt1), p.text(txt2), p.isVisible(LED1)};
 }
 
+// The beat is the longest interval that every period is a whole number of.
+TEST(BeatSchedule, EveryPeriodIsAWholeNumberOfTheLongestBeat) {
+    static_assert(BeatSchedule::beatMs > 0);
+    int shortest = entry(FastTimer).periodMs;
+    for (ElementId t : {FastTimer, Timer1, Timer2}) {
+        EXPECT_EQ(entry(t).periodMs % BeatSchedule::beatMs, 0) << t;
+        shortest = std::min(shortest, entry(t).periodMs);
+    }
+    for (int longer = BeatSchedule::beatMs + 1; longer <= shortest; ++longer) {
+        bool divides = true;
+        for (ElementId t : {FastTimer, Timer1, Timer2}) {
+            divides = divides && entry(t).periodMs % longer == 0;
+        }
+        EXPECT_FALSE(divides) << "a beat of " << longer << " ms would do";
+    }
+}
+
+// Counted off one beat, each timer ticks when its period has come round since
+// Start, and all that are due tick in the same beat: the panel after every
+// beat is the panel that got exactly those ticks.
 TEST(BeatSchedule, TimersTickInPhaseOffOneBeat) {
-    static_assert(BeatSchedule::beatMs == 100);
     Panel p;
     BeatSchedule schedule;
     EXPECT_FALSE(schedule.follow(p));
     start(p);
     ASSERT_TRUE(schedule.follow(p));
-    std::vector<Ticks> seen;
-    for (int beat = 0; beat < 4; ++beat) {
+    Panel expected = p;
+    const int longest =
+        std::max({entry(FastTimer).periodMs, entry(Timer1).periodMs, entry(Timer2).periodMs});
+    // Long enough for every timer to tick more than once, and for the
+    // counters to come round.
+    const int beats = 12 * longest / BeatSchedule::beatMs;
+    for (int beat = 1; beat <= beats; ++beat) {
         schedule.beat(p);
-        seen.push_back(ticksOf(p));
+        const int elapsed = beat * BeatSchedule::beatMs;
+        for (const auto& [timer, tick] :
+             {std::pair{FastTimer, Event::FastTimerTick}, std::pair{Timer1, Event::Timer1Tick},
+              std::pair{Timer2, Event::Timer2Tick}}) {
+            if (elapsed % entry(timer).periodMs == 0) {
+                dispatch(expected, tick);
+            }
+        }
+        ASSERT_EQ(ticksOf(p), ticksOf(expected)) << "beat " << beat << ", " << elapsed << " ms";
+        ASSERT_EQ(p.isVisible(LED2), expected.isVisible(LED2)) << "beat " << beat;
     }
-    // The 100 ms timers tick on every beat, the 200 ms one on every other.
-    EXPECT_EQ(seen, (std::vector<Ticks>{
-                        {"1", "0", true}, {"2", "1", false}, {"3", "1", true}, {"4", "2", false}}));
-    EXPECT_EQ(schedule.period(FastTimer), 100);
-    EXPECT_EQ(schedule.period(Timer1), 100);
-    EXPECT_EQ(schedule.period(Timer2), 200);
-    EXPECT_THROW(schedule.period(Command1), std::invalid_argument);
 }
 
 TEST(BeatSchedule, NothingTicksWhileIdleOrAfterStopAll) {
@@ -65,26 +99,30 @@ TEST(BeatSchedule, NothingTicksWhileIdleOrAfterStopAll) {
 }
 
 TEST(BeatSchedule, ATimerSwitchedOnCountsItsPeriodFromThen) {
+    const int period = entry(Timer2).periodMs / BeatSchedule::beatMs; // in beats
+    const auto beats = [](BeatSchedule& schedule, Panel& p, int n) {
+        for (int i = 0; i < n; ++i) {
+            schedule.beat(p);
+        }
+    };
     Panel p;
     BeatSchedule schedule;
     start(p);
     schedule.follow(p);
-    schedule.beat(p); // Timer2 half way to its tick
+    beats(schedule, p, period - 1); // Timer2 one beat short of its tick
     stop(p);
     EXPECT_FALSE(schedule.follow(p));
-    EXPECT_FALSE(schedule.isRunning(Timer2));
     start(p);
     schedule.follow(p);
-    schedule.beat(p);
-    EXPECT_EQ(p.text(txt2), "0") << "the half period before Stop must not count";
+    beats(schedule, p, period - 1);
+    EXPECT_EQ(p.text(txt2), "0") << "the part of a period before Stop must not count";
     schedule.beat(p);
     EXPECT_EQ(p.text(txt2), "1");
 
     // Start while running keeps the phase: the timers were on already.
     start(p);
     schedule.follow(p);
-    schedule.beat(p);
-    schedule.beat(p);
+    beats(schedule, p, period);
     EXPECT_EQ(p.text(txt2), "2");
 }
 

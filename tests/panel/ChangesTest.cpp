@@ -22,13 +22,13 @@ TEST(Changes, RepeatingAStateReportsNothing) {
     p.setFill(MidLED(3), colours::midGrey); // already grey
     p.disable(Timer2);                      // already disabled
     p.setText(txt1, "0");                   // already "0"
-    EXPECT_TRUE(p.pendingChanges().empty());
+    EXPECT_TRUE(pendingChanges(p).empty());
 }
 
 TEST(Changes, AFillChangeOfAHiddenShapeShowsOnlyWhenItIsShown) {
     Panel p;
     p.setFill(GndLED(2), colours::green);
-    EXPECT_TRUE(p.pendingChanges().empty());
+    EXPECT_TRUE(pendingChanges(p).empty());
     p.show(GndLED(2));
     EXPECT_EQ(changedNames(p.takeChanges()), (Names{"GndLED(2)"}));
 }
@@ -108,7 +108,7 @@ TEST(Changes, AFocusRequestIsHeldUntilTakenAndTheLatestWins) {
     Panel p;
     start(p);
     stop(p);
-    EXPECT_EQ(p.pendingChanges().focusRequest, Command1);
+    EXPECT_EQ(pendingChanges(p).focusRequest, Command1);
     EXPECT_EQ(p.takeChanges().focusRequest, Command1);
     EXPECT_FALSE(p.takeChanges().focusRequest.has_value());
 }

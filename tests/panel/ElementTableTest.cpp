@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,6 +20,460 @@ namespace {
 using namespace panel;
 using namespace paneltest;
 
+// The whole table, row by row in drawing order, written out on its own:
+// a wrong name, kind, place, colour, caption, access key or period fails
+// here, and every other test takes these facts from the table. Boxes are in
+// twips, then in whole pixels for those drawn; the buttons' 325 twips (21 2/3
+// pixels) are drawn 22 high.
+struct Row {
+    std::string_view name;
+    int index;
+    Kind kind;
+    Form form;
+    Rect twips;
+    Rect pixels;
+    std::optional<Colour> colour;
+    std::string_view caption;
+    int periodMs;
+    bool initiallyVisible;
+    bool isDefaultButton;
+    std::string_view initialText;
+};
+
+TEST(ElementTable, EveryRowIsAsWrittenOut) {
+    using enum Kind;
+    using enum Form;
+    const std::optional<Colour> noColour;
+    const Row rows[] = {
+        {"FastTimer", 0, Timer, None, {}, {}, noColour, "", 100, false, false, ""},
+        {"Timer2", 0, Timer, None, {}, {}, noColour, "", 200, false, false, ""},
+        {"txt2",
+         0,
+         TextField,
+         None,
+         {3840, 600, 975, 285},
+         {256, 40, 65, 19},
+         noColour,
+         "",
+         0,
+         false,
+         false,
+         "0"},
+        {"Timer1", 0, Timer, None, {}, {}, noColour, "", 100, false, false, ""},
+        {"Command2",
+         0,
+         PushButton,
+         None,
+         {3840, 1440, 1200, 325},
+         {256, 96, 80, 22},
+         Colour{0x80000005u},
+         "S&top",
+         0,
+         true,
+         false,
+         ""},
+        {"Command1",
+         0,
+         PushButton,
+         None,
+         {3840, 1020, 1200, 325},
+         {256, 68, 80, 22},
+         noColour,
+         "&Start",
+         0,
+         true,
+         true,
+         ""},
+        {"txt1",
+         0,
+         TextField,
+         None,
+         {3840, 240, 975, 285},
+         {256, 16, 65, 19},
+         noColour,
+         "",
+         0,
+         false,
+         false,
+         "0"},
+        {"Block2",
+         0,
+         Shape,
+         Rectangle,
+         {2595, 990, 405, 270},
+         {173, 66, 27, 18},
+         Colour{0x00404040u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"Block1",
+         0,
+         Shape,
+         Rectangle,
+         {2520, 540, 330, 270},
+         {168, 36, 22, 18},
+         Colour{0x00404040u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"L2",
+         0,
+         Shape,
+         Circle,
+         {2160, 630, 210, 210},
+         {144, 42, 14, 14},
+         Colour{0x00808080u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"L1",
+         0,
+         Shape,
+         Circle,
+         {2160, 480, 210, 210},
+         {144, 32, 14, 14},
+         Colour{0x00808080u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"Bar1",
+         0,
+         Shape,
+         Rectangle,
+         {795, 540, 645, 270},
+         {53, 36, 43, 18},
+         Colour{0x00808080u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"LED2",
+         0,
+         Shape,
+         Circle,
+         {1815, 570, 135, 135},
+         {121, 38, 9, 9},
+         Colour{0x0000FF00u},
+         "",
+         0,
+         false,
+         false,
+         ""},
+        {"LED1",
+         0,
+         Shape,
+         Circle,
+         {1590, 570, 135, 135},
+         {106, 38, 9, 9},
+         Colour{0x0000FF00u},
+         "",
+         0,
+         false,
+         false,
+         ""},
+        {"GndLED",
+         4,
+         Shape,
+         Circle,
+         {780, 1515, 225, 255},
+         {52, 101, 15, 17},
+         Colour{0x0000FFFFu},
+         "",
+         0,
+         false,
+         false,
+         ""},
+        {"GndLED",
+         3,
+         Shape,
+         Circle,
+         {1065, 1515, 225, 255},
+         {71, 101, 15, 17},
+         Colour{0x0000FFFFu},
+         "",
+         0,
+         false,
+         false,
+         ""},
+        {"GndLED",
+         2,
+         Shape,
+         Circle,
+         {1335, 1515, 225, 255},
+         {89, 101, 15, 17},
+         Colour{0x0000FFFFu},
+         "",
+         0,
+         false,
+         false,
+         ""},
+        {"GndLED",
+         8,
+         Shape,
+         Circle,
+         {2760, 1515, 225, 255},
+         {184, 101, 15, 17},
+         Colour{0x0000FFFFu},
+         "",
+         0,
+         false,
+         false,
+         ""},
+        {"GndLED",
+         7,
+         Shape,
+         Circle,
+         {2475, 1515, 225, 255},
+         {165, 101, 15, 17},
+         Colour{0x0000FFFFu},
+         "",
+         0,
+         false,
+         false,
+         ""},
+        {"GndLED",
+         6,
+         Shape,
+         Circle,
+         {2190, 1515, 225, 255},
+         {146, 101, 15, 17},
+         Colour{0x0000FFFFu},
+         "",
+         0,
+         false,
+         false,
+         ""},
+        {"GndLED",
+         5,
+         Shape,
+         Circle,
+         {1905, 1515, 225, 255},
+         {127, 101, 15, 17},
+         Colour{0x0000FFFFu},
+         "",
+         0,
+         false,
+         false,
+         ""},
+        {"GndLED",
+         1,
+         Shape,
+         Circle,
+         {1620, 1515, 225, 255},
+         {108, 101, 15, 17},
+         Colour{0x0000FFFFu},
+         "",
+         0,
+         false,
+         false,
+         ""},
+        {"Bar2",
+         0,
+         Shape,
+         Rectangle,
+         {780, 975, 1335, 270},
+         {52, 65, 89, 18},
+         Colour{0x00808080u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"MidLED",
+         4,
+         Shape,
+         Rectangle,
+         {960, 840, 225, 90},
+         {64, 56, 15, 6},
+         Colour{0x00808080u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"MidLED",
+         8,
+         Shape,
+         Rectangle,
+         {2640, 840, 225, 90},
+         {176, 56, 15, 6},
+         Colour{0x00808080u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"MidLED",
+         7,
+         Shape,
+         Rectangle,
+         {2400, 840, 225, 90},
+         {160, 56, 15, 6},
+         Colour{0x00808080u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"MidLED",
+         6,
+         Shape,
+         Rectangle,
+         {2160, 840, 225, 90},
+         {144, 56, 15, 6},
+         Colour{0x00808080u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"MidLED",
+         5,
+         Shape,
+         Rectangle,
+         {1920, 840, 225, 90},
+         {128, 56, 15, 6},
+         Colour{0x00808080u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"MidLED",
+         1,
+         Shape,
+         Rectangle,
+         {1680, 840, 225, 90},
+         {112, 56, 15, 6},
+         Colour{0x00808080u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"MidLED",
+         2,
+         Shape,
+         Rectangle,
+         {1440, 840, 225, 90},
+         {96, 56, 15, 6},
+         Colour{0x00808080u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"MidLED",
+         3,
+         Shape,
+         Rectangle,
+         {1200, 840, 225, 90},
+         {80, 56, 15, 6},
+         Colour{0x00808080u},
+         "",
+         0,
+         true,
+         false,
+         ""},
+        {"Label3",
+         0,
+         Label,
+         None,
+         {600, 3480, 1935, 255},
+         {40, 232, 129, 17},
+         noColour,
+         "Timer2 = SLOW",
+         0,
+         true,
+         false,
+         ""},
+        {"Label2",
+         0,
+         Label,
+         None,
+         {600, 3240, 1935, 255},
+         {40, 216, 129, 17},
+         noColour,
+         "Timer1 = FAST",
+         0,
+         true,
+         false,
+         ""},
+        {"Label1",
+         0,
+         Label,
+         None,
+         {600, 2880, 3495, 255},
+         {40, 192, 233, 17},
+         noColour,
+         "Zentaphyl Mark X =  FRONT",
+         0,
+         true,
+         false,
+         ""},
+        {"Image3",
+         0,
+         Picture,
+         None,
+         {120, 240, 3600, 1545},
+         {8, 16, 240, 103},
+         noColour,
+         "",
+         0,
+         true,
+         false,
+         ""},
+    };
+    ASSERT_EQ(elementCount, std::size(rows));
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const Element& e = elements[row];
+        const Row& want = rows[row];
+        SCOPED_TRACE("row " + std::to_string(row) + ", " + std::string(want.name) +
+                     (want.index != 0 ? "(" + std::to_string(want.index) + ")" : ""));
+        EXPECT_EQ(e.name, want.name);
+        EXPECT_EQ(e.index, want.index);
+        EXPECT_EQ(e.kind, want.kind);
+        EXPECT_EQ(e.form, want.form);
+        EXPECT_EQ(e.box, want.twips);
+        EXPECT_EQ(toPixels(e.box), want.pixels);
+        EXPECT_EQ(e.hasColour ? std::optional(e.colour) : std::nullopt, want.colour);
+        EXPECT_EQ(e.caption, want.caption);
+        EXPECT_EQ(e.periodMs, want.periodMs);
+        EXPECT_EQ(e.initiallyVisible, want.initiallyVisible);
+        EXPECT_EQ(e.isDefaultButton, want.isDefaultButton);
+        EXPECT_EQ(e.initialText, want.initialText);
+    }
+}
+
+TEST(ElementTable, CaptionsMarkTheirAccessKey) {
+    const struct {
+        std::string_view caption;
+        char key;
+        std::string shown;
+    } cases[] = {
+        {"&Start", 'S', "Start"},
+        {"S&top", 'T', "Stop"},
+        {"&9 lives", '9', "9 lives"},
+        {"Fish && &Chips", 'C', "Fish & Chips"},
+        {"No key", 0, "No key"},
+        {"Last&", 0, "Last&"},
+        {"&&", 0, "&"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(accessKey(c.caption), c.key) << c.caption;
+        EXPECT_EQ(shownCaption(c.caption), c.shown) << c.caption;
+    }
+}
+
 TEST(ElementTable, NamesAreUniqueAndArraysHoldIndexesOneToEight) {
     std::set<std::pair<std::string_view, int>> seen;
     std::map<std::string_view, std::set<int>> arrays;
@@ -30,80 +484,9 @@ TEST(ElementTable, NamesAreUniqueAndArraysHoldIndexesOneToEight) {
             arrays[e.name].insert(e.index);
         }
     }
-    EXPECT_EQ(elementCount, 35u);
     ASSERT_EQ(arrays.size(), 2u);
     for (const auto& [name, indexes] : arrays) {
         EXPECT_EQ(indexes, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8})) << name;
-    }
-}
-
-// The panel as it was drawn, topmost first: every element's kind, form, box
-// in twips and fill, written out here on their own so that a slip in the
-// table (a lamp a pixel aside, a mask of the wrong grey) shows.
-TEST(ElementTable, EveryElementHasItsPlaceFormAndFill) {
-    struct Row {
-        std::string_view name;
-        int index;
-        Kind kind;
-        Form form;
-        Rect box;
-        std::uint32_t fill;
-    };
-    using enum Kind;
-    constexpr Form none = Form::None, rect = Form::Rectangle, circle = Form::Circle;
-    constexpr std::uint32_t grey = 0x00808080, dark = 0x00404040, green = 0x0000FF00,
-                            yellow = 0x0000FFFF, system5 = 0x80000005;
-    const Row rows[] = {
-        {"FastTimer", 0, Timer, none, {}, 0},
-        {"Timer2", 0, Timer, none, {}, 0},
-        {"txt2", 0, TextField, none, {3840, 600, 975, 285}, 0},
-        {"Timer1", 0, Timer, none, {}, 0},
-        {"Command2", 0, PushButton, none, {3840, 1440, 1200, 325}, system5},
-        {"Command1", 0, PushButton, none, {3840, 1020, 1200, 325}, 0},
-        {"txt1", 0, TextField, none, {3840, 240, 975, 285}, 0},
-        {"Block2", 0, Shape, rect, {2595, 990, 405, 270}, dark},
-        {"Block1", 0, Shape, rect, {2520, 540, 330, 270}, dark},
-        {"L2", 0, Shape, circle, {2160, 630, 210, 210}, grey},
-        {"L1", 0, Shape, circle, {2160, 480, 210, 210}, grey},
-        {"Bar1", 0, Shape, rect, {795, 540, 645, 270}, grey},
-        {"LED2", 0, Shape, circle, {1815, 570, 135, 135}, green},
-        {"LED1", 0, Shape, circle, {1590, 570, 135, 135}, green},
-        {"GndLED", 4, Shape, circle, {780, 1515, 225, 255}, yellow},
-        {"GndLED", 3, Shape, circle, {1065, 1515, 225, 255}, yellow},
-        {"GndLED", 2, Shape, circle, {1335, 1515, 225, 255}, yellow},
-        {"GndLED", 8, Shape, circle, {2760, 1515, 225, 255}, yellow},
-        {"GndLED", 7, Shape, circle, {2475, 1515, 225, 255}, yellow},
-        {"GndLED", 6, Shape, circle, {2190, 1515, 225, 255}, yellow},
-        {"GndLED", 5, Shape, circle, {1905, 1515, 225, 255}, yellow},
-        {"GndLED", 1, Shape, circle, {1620, 1515, 225, 255}, yellow},
-        {"Bar2", 0, Shape, rect, {780, 975, 1335, 270}, grey},
-        {"MidLED", 4, Shape, rect, {960, 840, 225, 90}, grey},
-        {"MidLED", 8, Shape, rect, {2640, 840, 225, 90}, grey},
-        {"MidLED", 7, Shape, rect, {2400, 840, 225, 90}, grey},
-        {"MidLED", 6, Shape, rect, {2160, 840, 225, 90}, grey},
-        {"MidLED", 5, Shape, rect, {1920, 840, 225, 90}, grey},
-        {"MidLED", 1, Shape, rect, {1680, 840, 225, 90}, grey},
-        {"MidLED", 2, Shape, rect, {1440, 840, 225, 90}, grey},
-        {"MidLED", 3, Shape, rect, {1200, 840, 225, 90}, grey},
-        {"Label3", 0, Label, none, {600, 3480, 1935, 255}, 0},
-        {"Label2", 0, Label, none, {600, 3240, 1935, 255}, 0},
-        {"Label1", 0, Label, none, {600, 2880, 3495, 255}, 0},
-        {"Image3", 0, Picture, none, {120, 240, 3600, 1545}, 0},
-    };
-    ASSERT_EQ(std::size(rows), elementCount);
-    for (std::size_t row = 0; row < elementCount; ++row) {
-        const Element& e = elements[row];
-        const Row& want = rows[row];
-        const std::string at = "row " + std::to_string(row) + ", " + displayName({row});
-        EXPECT_EQ(e.name, want.name) << at;
-        EXPECT_EQ(e.index, want.index) << at;
-        EXPECT_EQ(e.kind, want.kind) << at;
-        EXPECT_EQ(e.form, want.form) << at;
-        EXPECT_EQ(e.box, want.box) << at;
-        EXPECT_EQ(e.hasColour, want.fill != 0) << at;
-        if (e.hasColour) {
-            EXPECT_EQ(e.colour.value, want.fill) << at;
-        }
     }
 }
 
@@ -117,11 +500,6 @@ TEST(ElementTable, DrawnRectanglesAreWholePixels) {
             }
         }
     }
-}
-
-TEST(ElementTable, ButtonHeightRoundsToWholePixels) {
-    EXPECT_EQ(toPixels(entry(Command1).box), (Rect{256, 68, 80, 22}));
-    EXPECT_EQ(toPixels(entry(Command2).box), (Rect{256, 96, 80, 22}));
 }
 
 // Both rows stand, from left to right, in the index order 4 3 2 1 5 6 7 8, so
@@ -180,7 +558,7 @@ TEST(FreshPanel, IsTheIdleLook) {
     for (ElementId timer : timers) {
         EXPECT_FALSE(p.isEnabled(timer)) << entry(timer).name;
     }
-    EXPECT_TRUE(p.pendingChanges().empty());
+    EXPECT_TRUE(pendingChanges(p).empty());
 }
 
 TEST(FreshPanel, ShapeStatesFollowTheTable) {

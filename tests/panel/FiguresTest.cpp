@@ -20,10 +20,11 @@ struct Handed {
 };
 
 void PrintTo(const Handed& h, std::ostream* os) {
-    *os << displayName(h.id) << " as " << static_cast<int>(h.kind);
+    *os << h.id << " as " << h.kind;
 }
 
-// Far beyond the client area: everything, also the labels below its bottom edge.
+// Far beyond the client area: everything, also where the labels lie below its
+// bottom edge.
 constexpr Rect wholeArea{0, 0, 1000, 1000};
 
 std::vector<Handed> walk(const Panel& panel, const Rect& area, double scale = 1) {
@@ -43,8 +44,7 @@ std::vector<Figure> figures(const Panel& panel, const Rect& area, double scale) 
 TEST(Figures, AnIdlePanelIsFilledFromTheBottomRowUp) {
     using enum FigureKind;
     const std::vector<Handed> expected{
-        {Image3, Picture},      {Label1, Label},        {Label2, Label},
-        {Label3, Label},        {MidLED(3), Rectangle}, {MidLED(2), Rectangle},
+        {Image3, Picture},      {MidLED(3), Rectangle}, {MidLED(2), Rectangle},
         {MidLED(1), Rectangle}, {MidLED(5), Rectangle}, {MidLED(6), Rectangle},
         {MidLED(7), Rectangle}, {MidLED(8), Rectangle}, {MidLED(4), Rectangle},
         {Bar2, Rectangle},      {Bar1, Rectangle},      {L1, Circle},
@@ -83,7 +83,7 @@ TEST(Figures, OnlyFiguresThatMeetTheAreaAreHanded) {
         {"LED2's box", {121, 38, 9, 9}, {{Image3, Picture}, {LED2, Circle}}},
         {"the column left of LED2, touching its edge", {120, 38, 1, 9}, {{Image3, Picture}}},
         {"beside the photograph, under the buttons", {300, 110, 20, 10}, {}},
-        {"Label1's first letters", {40, 192, 10, 5}, {{Label1, Label}}},
+        {"Label1's box: labels are data, never drawn", pixelBox(Label1), {}},
         {"an empty area", {121, 38, 0, 0}, {}},
     };
     for (const auto& c : cases) {

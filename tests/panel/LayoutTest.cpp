@@ -91,7 +91,6 @@ TEST(DirtyBoxes, OnlyTheChangedShapesBoxes) {
                                      {144, 32, 14, 14}, {53, 36, 43, 18},  {121, 38, 9, 9},
                                      {52, 65, 89, 18}};
     EXPECT_EQ(std::vector<Rect>(boxes.begin(), boxes.end()), expected);
-    EXPECT_EQ(boxes.bounds(), (Rect{52, 32, 148, 52}));
 
     middleRowTick(p);
     // The centre pair turns green; darkening pair 4, grey already, and the
@@ -100,18 +99,6 @@ TEST(DirtyBoxes, OnlyTheChangedShapesBoxes) {
     EXPECT_EQ(std::vector<Rect>(tick.begin(), tick.end()),
               (std::vector<Rect>{{128, 56, 15, 6}, {112, 56, 15, 6}}));
     EXPECT_TRUE(dirtyBoxes(p.takeChanges()).empty());
-    EXPECT_EQ(BoxList{}.bounds(), Rect{});
-}
-
-TEST(DirtyBoxes, BoundsReachTheFarthestEdgeOnEachSide) {
-    // Start's first box happens to hold the right and bottom edges; here the
-    // first box lies inside and each later one reaches past it on one side.
-    BoxList boxes;
-    for (const Rect& box : {Rect{110, 210, 5, 5}, Rect{100, 212, 3, 3}, Rect{112, 200, 2, 2},
-                            Rect{120, 211, 4, 2}, Rect{111, 214, 2, 16}}) {
-        boxes.add(box);
-    }
-    EXPECT_EQ(boxes.bounds(), (Rect{100, 200, 24, 30}));
 }
 
 } // namespace

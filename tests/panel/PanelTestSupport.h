@@ -5,7 +5,6 @@
 #include "panel/Panel.h"
 
 #include <array>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +47,11 @@ inline panel::Panel runningWithBothBlinkerLampsLit() {
     return p;
 }
 
+// What a panel has recorded and not yet handed over, leaving it as it is.
+inline panel::Changes pendingChanges(panel::Panel p) {
+    return p.takeChanges();
+}
+
 // The names of the elements in a change record, for readable failures.
 inline std::set<std::string> changedNames(const panel::Changes& changes) {
     std::set<std::string> names;
@@ -56,10 +60,3 @@ inline std::set<std::string> changedNames(const panel::Changes& changes) {
 }
 
 } // namespace paneltest
-
-namespace panel {
-// Boxes as GoogleTest prints them in a failure.
-inline void PrintTo(const Rect& r, std::ostream* os) {
-    *os << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
-}
-} // namespace panel

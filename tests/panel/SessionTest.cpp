@@ -1,5 +1,6 @@
 #include "PanelTestSupport.h"
 
+#include "panel/Layout.h"
 #include "panel/Session.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,21 +19,14 @@ using namespace panel;
 using namespace paneltest;
 using Boxes = std::vector<Rect>;
 
-// The boxes in pixels, written out from the element table's twips.
-constexpr Rect block1{168, 36, 22, 18};
-constexpr Rect block2{173, 66, 27, 18};
-constexpr Rect bar1{53, 36, 43, 18};
-constexpr Rect bar2{52, 65, 89, 18};
-constexpr Rect l1{144, 32, 14, 14};
-constexpr Rect l2{144, 42, 14, 14};
-constexpr Rect led1{106, 38, 9, 9};
-constexpr Rect led2{121, 38, 9, 9};
-constexpr Rect mid1{112, 56, 15, 6};
-constexpr Rect mid2{96, 56, 15, 6};
-constexpr Rect mid5{128, 56, 15, 6};
-constexpr Rect mid6{144, 56, 15, 6};
-constexpr Rect gnd1{108, 101, 15, 17};
-constexpr Rect gnd5{127, 101, 15, 17};
+// The boxes in pixels, from the element table's places.
+const Rect block1 = pixelBox(Block1);
+const Rect block2 = pixelBox(Block2);
+const Rect bar1 = pixelBox(Bar1);
+const Rect bar2 = pixelBox(Bar2);
+const Rect l1 = pixelBox(L1);
+const Rect l2 = pixelBox(L2);
+const Rect led2 = pixelBox(LED2);
 
 // A frame's boxes in a fixed order, so that the order they are listed in
 // does not matter.
@@ -68,8 +64,8 @@ Frame take(Session& session, Step step) {
     return session.beat();
 }
 
-// One session driven by hand through an idle spell, a start, two beats, a
-// second start and a stop: what the window must do after each step.
+// One session driven by hand through an idle spell, a start, a second start
+// and a stop: what the window must do after each step.
 TEST(Session, EachStepAnswersWhatTheWindowMustDo) {
     const Expected steps[] = {
         {"a beat while idle wakes nothing", Step::Beat, {}, false, std::nullopt},
@@ -79,20 +75,10 @@ TEST(Session, EachStepAnswersWhatTheWindowMustDo) {
          {block1, block2, bar1, bar2, l1, l2, led2},
          true,
          Command2},
-        {"the first beat blinks and lights the middle pair 1-5",
-         Step::Beat,
-         {led1, led2, mid1, mid5},
-         true,
-         std::nullopt},
-        {"the second beat also lights the bottom pair 1-5",
-         Step::Beat,
-         {led1, led2, mid1, mid5, mid2, mid6, gnd1, gnd5},
-         true,
-         std::nullopt},
         {"Start while running redraws nothing, focus to Stop", Step::Start, {}, true, Command2},
-        {"Stop covers the displays and darkens every lit lamp",
+        {"Stop covers the displays, puts LED2 out, focus to Start",
          Step::Stop,
-         {block1, block2, bar1, bar2, l1, l2, led2, mid2, mid6, gnd1, gnd5},
+         {block1, block2, bar1, bar2, l1, l2, led2},
          false,
          Command1},
         {"a beat after Stop wakes nothing", Step::Beat, {}, false, std::nullopt},
@@ -107,16 +93,77 @@ TEST(Session, EachStepAnswersWhatTheWindowMustDo) {
     }
 }
 
-TEST(Session, TheTimersFollowStartAndStop) {
+// The boxes of the shapes whose look differs between two panels: shown or
+// hidden, or visible in another colour.
+Boxes changedShapes(const Panel& before, const Panel& after) {
+    Boxes boxes;
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const ElementId id{row};
+        if (entry(id).kind != Kind::Shape) {
+            continue;
+        }
+        const bool shown = before.isVisible(id) != after.isVisible(id);
+        const bool painted = after.isVisible(id) && before.fill(id) != after.fill(id);
+        if (shown || painted) {
+            boxes.push_back(pixelBox(id));
+        }
+    }
+    return sorted(boxes);
+}
+
+// While running, each beat answers the boxes of what the ticks due on it
+// changed (each timer is due when its period has come round since Start),
+// keeps the heartbeat, and moves no focus; then Stop redraws what the run
+// left lit.
+TEST(Session, EachBeatRedrawsWhatItsTicksChanged) {
     Session session;
     session.deliver(Event::Command1Click);
-    for (ElementId t : timers) {
-        EXPECT_TRUE(session.isTimerRunning(t));
+    Panel expected = session.panel();
+    const int longest =
+        std::max({entry(FastTimer).periodMs, entry(Timer1).periodMs, entry(Timer2).periodMs});
+    int lampSteps = 0;
+    for (int beat = 1; beat <= 6 * longest / Session::beatMs; ++beat) {
+        SCOPED_TRACE("beat " + std::to_string(beat));
+        const Panel before = expected;
+        for (const auto& [timer, tick] :
+             {std::pair{FastTimer, Event::FastTimerTick}, std::pair{Timer1, Event::Timer1Tick},
+              std::pair{Timer2, Event::Timer2Tick}}) {
+            if (beat * Session::beatMs % entry(timer).periodMs == 0) {
+                dispatch(expected, tick);
+            }
+        }
+        const Frame frame = session.beat();
+        const Boxes changed = changedShapes(before, expected);
+        lampSteps += changed.empty() ? 0 : 1;
+        EXPECT_EQ(boxesOf(frame), changed);
+        EXPECT_TRUE(frame.heartbeat);
+        EXPECT_EQ(frame.focus, std::nullopt);
     }
-    session.deliver(Event::Command2Click);
+    EXPECT_GT(lampSteps, 2);
+    Panel stopped = expected;
+    dispatch(stopped, Event::Command2Click);
+    const Frame frame = session.deliver(Event::Command2Click);
+    EXPECT_EQ(boxesOf(frame), changedShapes(expected, stopped));
+    EXPECT_FALSE(frame.heartbeat);
+    EXPECT_EQ(frame.focus, Command1);
+}
+
+TEST(Session, TheTimersFollowStartAndStop) {
+    Session session;
+    EXPECT_TRUE(session.deliver(Event::Command1Click).heartbeat);
     for (ElementId t : timers) {
-        EXPECT_FALSE(session.isTimerRunning(t));
+        EXPECT_TRUE(session.panel().isEnabled(t)) << t;
     }
+    EXPECT_FALSE(session.deliver(Event::Command2Click).heartbeat);
+    for (ElementId t : timers) {
+        EXPECT_FALSE(session.panel().isEnabled(t)) << t;
+    }
+    // Stopped, the beats tick nothing.
+    const std::string middle = session.panel().text(txt1);
+    for (int beat = 0; beat < 10; ++beat) {
+        EXPECT_TRUE(session.beat().boxes.empty());
+    }
+    EXPECT_EQ(session.panel().text(txt1), middle);
 }
 
 TEST(Session, AfterClosingNothingTicksOrStartsAgain) {
@@ -125,9 +172,6 @@ TEST(Session, AfterClosingNothingTicksOrStartsAgain) {
     session.beat();
     const std::string middle = session.panel().text(txt1);
     session.close();
-    for (ElementId t : timers) {
-        EXPECT_FALSE(session.isTimerRunning(t));
-    }
     // A wake-up or a click still on its way when the window closed.
     for (Event event : {Event::FastTimerTick, Event::Command1Click, Event::Command2Click}) {
         const Frame frame = event == Event::FastTimerTick ? session.beat() : session.deliver(event);
@@ -136,9 +180,10 @@ TEST(Session, AfterClosingNothingTicksOrStartsAgain) {
         EXPECT_FALSE(frame.focus);
     }
     EXPECT_EQ(session.panel().text(txt1), middle);
-    for (ElementId t : timers) {
-        EXPECT_FALSE(session.isTimerRunning(t));
+    for (int beat = 0; beat < 10; ++beat) {
+        EXPECT_TRUE(session.beat().boxes.empty());
     }
+    EXPECT_EQ(session.panel().text(txt1), middle);
 }
 
 } // namespace

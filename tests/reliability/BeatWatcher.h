@@ -7,10 +7,12 @@
 
 #include "Form1.h"
 #include "PanelInvariants.h"
+#include "panel/Session.h"
 
 #include <QPushButton>
 #include <QTimer>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -19,7 +21,8 @@ namespace reliability {
 class BeatWatcher : public QObject {
   public:
     explicit BeatWatcher(Form1& form) : form_(form) {
-        QTimer* heartbeat = form.findChild<QTimer*>(QStringLiteral("heartbeat"));
+        heartbeat_ = form.findChild<QTimer*>(QStringLiteral("heartbeat"));
+        QTimer* heartbeat = heartbeat_;
         if (heartbeat == nullptr) {
             fault_ = "the window has no heartbeat timer";
             return;
@@ -40,8 +43,10 @@ class BeatWatcher : public QObject {
         const bool wasRunning = running(seen_);
         seen_ = Snapshot::of(form_.panel());
         if (!running(seen_) || !wasRunning) {
-            bottomQuiet_ = 0;
-            bottomTicked_ = false;
+            // A timer switched on counts its period from now.
+            for (Due& d : due_) {
+                d.since = 0;
+            }
         }
         check();
     }
@@ -67,12 +72,15 @@ class BeatWatcher : public QObject {
         if (auto f = checkAnyMoment(form_.panel())) {
             report(*f);
         }
+        // The heartbeat beats exactly while the panel has a timer enabled.
+        bool anyEnabled = false;
         for (panel::ElementId t :
              {panel::names::FastTimer, panel::names::Timer1, panel::names::Timer2}) {
-            if (form_.isTimerRunning(t) != form_.panel().isEnabled(t)) {
-                report(panel::displayName(t) +
-                       " runs in the window but not in the panel, or the reverse");
-            }
+            anyEnabled = anyEnabled || form_.panel().isEnabled(t);
+        }
+        if (heartbeat_->isActive() != anyEnabled) {
+            report(anyEnabled ? "the heartbeat stopped while the panel runs"
+                              : "the heartbeat beats while every timer is off");
         }
     }
 
@@ -83,38 +91,54 @@ class BeatWatcher : public QObject {
         if (!running(seen_)) {
             report("a beat came while the panel was idle");
         } else {
-            // FastTimer and Timer1 tick on every beat, Timer2 on every second.
-            if (now.shapes[LED1.row].visible == seen_.shapes[LED1.row].visible ||
-                now.shapes[LED2.row].visible == seen_.shapes[LED2.row].visible) {
-                report("the blinker did not turn over exactly once");
+            // Each timer ticks on the beat its period comes round, in beats
+            // of the heartbeat, counted from Start.
+            const bool blinked = now.shapes[LED1.row].visible != seen_.shapes[LED1.row].visible;
+            if (blinked != (now.shapes[LED2.row].visible != seen_.shapes[LED2.row].visible)) {
+                report("the blinker turned over one lamp without the other");
             }
-            if (step(now, txt1) != step(seen_, txt1) % 4 + 1) {
-                report("txt1 went from \"" + seen_.texts[txt1.row] + "\" to \"" +
-                       now.texts[txt1.row] + "\": not exactly one middle-row tick");
+            const bool ticked[] = {blinked, now.texts[txt1.row] != seen_.texts[txt1.row],
+                                   now.texts[txt2.row] != seen_.texts[txt2.row]};
+            for (std::size_t t = 0; t < due_.size(); ++t) {
+                Due& d = due_[t];
+                ++d.since;
+                if (ticked[t] != (d.since == d.period)) {
+                    report(panel::displayName(d.timer) + (ticked[t] ? " ticked " : " missed ") +
+                           "on beat " + std::to_string(d.since) + " of its period of " +
+                           std::to_string(d.period));
+                }
+                if (ticked[t] || d.since >= d.period) {
+                    d.since = 0;
+                }
             }
-            const bool bottomTicked = now.texts[txt2.row] != seen_.texts[txt2.row];
-            if (bottomTicked && step(now, txt2) != step(seen_, txt2) % 4 + 1) {
-                report("txt2 went from \"" + seen_.texts[txt2.row] + "\" to \"" +
-                       now.texts[txt2.row] + "\": more than one bottom-row tick");
+            for (panel::ElementId counter : {txt1, txt2}) {
+                const bool changed = now.texts[counter.row] != seen_.texts[counter.row];
+                if (changed && step(now, counter) != step(seen_, counter) % 4 + 1) {
+                    report(panel::displayName(counter) + " went from \"" +
+                           seen_.texts[counter.row] + "\" to \"" + now.texts[counter.row] +
+                           "\": not exactly one tick");
+                }
             }
-            if (bottomTicked && bottomTicked_) {
-                report("the bottom row ticked on two beats in a row");
-            }
-            bottomQuiet_ = bottomTicked ? 0 : bottomQuiet_ + 1;
-            if (bottomQuiet_ >= 2) {
-                report("the bottom row missed its tick");
-            }
-            bottomTicked_ = bottomTicked;
         }
         seen_ = now;
         check();
     }
 
     Form1& form_;
+    QTimer* heartbeat_ = nullptr;
     Snapshot seen_;
     int beats_ = 0;
-    int bottomQuiet_ = 0;
-    bool bottomTicked_ = false;
+    // Each timer's period in beats, and the beats since its last tick.
+    struct Due {
+        panel::ElementId timer;
+        int period = 0;
+        int since = 0;
+    };
+    static Due dueOf(panel::ElementId timer) {
+        return {timer, panel::entry(timer).periodMs / panel::Session::beatMs, 0};
+    }
+    std::array<Due, 3> due_{dueOf(panel::names::FastTimer), dueOf(panel::names::Timer1),
+                            dueOf(panel::names::Timer2)};
     std::optional<std::string> fault_;
 };
 

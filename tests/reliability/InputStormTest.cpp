@@ -50,9 +50,9 @@ const char* nameOf(Input input) {
     case Input::Space:
         return "Space";
     case Input::AltS:
-        return "Alt+S";
+        return "Alt and Command1's access key";
     case Input::AltT:
-        return "Alt+T";
+        return "Alt and Command2's access key";
     case Input::Tab:
         return "Tab";
     case Input::ClickStart:
@@ -105,10 +105,12 @@ class InputStormTest : public QObject {
                 QTest::keyClick(keyTarget(form), Qt::Key_Space);
                 break;
             case Input::AltS:
-                QTest::keyClick(keyTarget(form), Qt::Key_S, Qt::AltModifier);
+                QTest::keyClick(keyTarget(form), windowtest::accessKeyOf(Command1),
+                                Qt::AltModifier);
                 break;
             case Input::AltT:
-                QTest::keyClick(keyTarget(form), Qt::Key_T, Qt::AltModifier);
+                QTest::keyClick(keyTarget(form), windowtest::accessKeyOf(Command2),
+                                Qt::AltModifier);
                 break;
             case Input::Tab:
                 QTest::keyClick(keyTarget(form), Qt::Key_Tab);
@@ -166,8 +168,9 @@ class InputStormTest : public QObject {
         QTest::mouseClick(stop, Qt::LeftButton);
         QCoreApplication::processEvents();
         flushPaints(form);
-        QVERIFY(!form.isTimerRunning(FastTimer) && !form.isTimerRunning(Timer1) &&
-                !form.isTimerRunning(Timer2));
+        QVERIFY(!windowtest::isTimerRunning(form, FastTimer) &&
+                !windowtest::isTimerRunning(form, Timer1) &&
+                !windowtest::isTimerRunning(form, Timer2));
         Snapshot after = Snapshot::of(form.panel());
         const Snapshot idle = Snapshot::of(panel::Panel{});
         after.texts = idle.texts;

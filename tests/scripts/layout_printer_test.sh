@@ -46,6 +46,17 @@ for scale in 1 1.5 2 3; do
         [[ ${!kind:-} =~ ^(rectangle|circle)$ ]] || fail "$shape: kind '${!kind:-}'"
         [[ ${!fill:-} =~ ^[0-9a-f]{6}$ ]] || fail "$shape: fill '${!fill:-}'"
     done
+    for button in command1 command2; do
+        caption_of=${button}_caption key_of=${button}_key
+        [ -n "${!caption_of:-}" ] || fail "$button: no caption"
+        [[ ${!key_of:-} =~ ^[a-z0-9]$ ]] || fail "$button: access key '${!key_of:-}'"
+        [[ ${!caption_of,,} == *"${!key_of}"* ]] || fail "$button: key ${!key_of} not in '${!caption_of}'"
+    done
+    ((beat_ms > 0)) || fail "beat_ms '$beat_ms'"
+    for timer in FastTimer Timer1 Timer2; do
+        period=period_$timer
+        ((${!period:-0} > 0 && ${!period} % beat_ms == 0)) || fail "$timer: period '${!period:-}'"
+    done
     [ -n "$masks" ] || fail "no masks"
     on_mask=""
     for mask in $masks; do

@@ -31,7 +31,8 @@ struct Step {
 const Key enter{Qt::Key_Return};
 const Key tab{Qt::Key_Tab};
 
-// A key of the shared table by its X keysym name ("alt+" for the Alt key).
+// A key of the shared table by its X keysym name ("alt+" for the Alt key;
+// "alt+Command1" is Alt with Command1's access key).
 Key keyNamed(const QString& name) {
     static const std::map<QString, Key> keys{
         {"Return", enter},
@@ -39,8 +40,8 @@ Key keyNamed(const QString& name) {
         {"space", {Qt::Key_Space}},
         {"Tab", tab},
         {"Escape", {Qt::Key_Escape}},
-        {"alt+s", {Qt::Key_S, Qt::AltModifier}},
-        {"alt+t", {Qt::Key_T, Qt::AltModifier}},
+        {"alt+Command1", {windowtest::accessKeyOf(Command1), Qt::AltModifier}},
+        {"alt+Command2", {windowtest::accessKeyOf(Command2), Qt::AltModifier}},
     };
     const auto found = keys.find(name);
     if (found == keys.end()) {
@@ -50,8 +51,8 @@ Key keyNamed(const QString& name) {
 }
 
 char buttonNamed(const QString& name) {
-    if (name == "Start" || name == "Stop") {
-        return name == "Start" ? 'S' : 'T';
+    if (name == "Command1" || name == "Command2") {
+        return name == "Command1" ? 'S' : 'T';
     }
     if (name != "none") {
         qFatal("key table: unknown button %s", qPrintable(name));
@@ -185,7 +186,7 @@ class FormInputTest : public QObject {
         QVERIFY(showAndActivate(form));
         QVERIFY(holdHeartbeat(form));
         form.deliver(panel::Event::Command1Click);
-        form.beat();
+        beatOnePeriod(form, FastTimer);
         QVERIFY(form.panel().isVisible(LED1));
         QVERIFY(!form.panel().isVisible(LED2));
         QTest::mouseClick(button(form, Command1), Qt::LeftButton);
@@ -193,11 +194,11 @@ class FormInputTest : public QObject {
         QCOMPARE(hex(centreOf(image, LED1)), hex(rgb(colours::green)));
         QCOMPARE(hex(centreOf(image, LED2)), hex(rgb(colours::green)));
         QCOMPARE(QApplication::focusWidget(), button(form, Command2));
-        form.beat();
+        beatOnePeriod(form, FastTimer);
         image = grabImage(form);
         QVERIFY(firstPixelNotOfPicture(image, elementBox(LED1)).isEmpty());
         QVERIFY(firstPixelNotOfPicture(image, elementBox(LED2)).isEmpty());
-        form.beat();
+        beatOnePeriod(form, FastTimer);
         QVERIFY(form.panel().isVisible(LED1) && form.panel().isVisible(LED2));
         QTest::keyClick(form.windowHandle(), Qt::Key_Return);
         QVERIFY(!form.panel().isVisible(LED1) && !form.panel().isVisible(LED2));

@@ -37,17 +37,15 @@ bool moveTo(Form1& form, QScreen* screen) {
     return form.screen() == screen && form.devicePixelRatio() == screen->devicePixelRatio();
 }
 
-// A running look with lit circles in both rows and on the blinker: two beats
-// by hand, and none of the window's own, so that two windows run this way
-// show the same step.
+// A running look with lit circles in both rows and on the blinker: after
+// the bottom row's first tick, beaten by hand and by none of the window's
+// own beats, so that two windows run this way show the same step.
 bool run(Form1& form) {
     if (!holdHeartbeat(form)) {
         return false;
     }
     form.deliver(panel::Event::Command1Click);
-    for (int beat = 0; beat < 2; ++beat) {
-        form.beat();
-    }
+    beatOnePeriod(form, panel::names::Timer2);
     return true;
 }
 
@@ -86,8 +84,9 @@ class FormScreenChangeTest : public QObject {
             // The painted part; the buttons show which window is active.
             const QRect painted = deviceRect(after, elementBox(panel::names::Image3));
             QVERIFY2(after.copy(painted) == there.copy(painted), qPrintable(screen->name()));
-            // The photograph is the one of the screen's density.
-            QVERIFY(firstPixelNotOfPicture(after, elementBox(panel::names::LED1)).isEmpty());
+            // The photograph is the one of the screen's density, where a
+            // mask no longer covers it.
+            QVERIFY(firstPixelNotOfPicture(after, elementBox(panel::names::Block1)).isEmpty());
         }
     }
 };

@@ -76,10 +76,6 @@ QRegion boxes(std::initializer_list<panel::ElementId> ids) {
     return region;
 }
 
-QTimer* heartbeatOf(Form1& form) {
-    return form.findChild<QTimer*>(QStringLiteral("heartbeat"));
-}
-
 const panel::ElementId timers[] = {FastTimer, Timer1, Timer2};
 
 } // namespace
@@ -88,18 +84,12 @@ class FormTimerTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void periodsComeFromTheTable() {
+    // One heartbeat drives the three timers, at the core's beat.
+    void theHeartbeatBeatsTheCoresBeat() {
         Form1 form;
-        QCOMPARE(form.timerPeriod(FastTimer), 100);
-        QCOMPARE(form.timerPeriod(Timer1), 100);
-        QCOMPARE(form.timerPeriod(Timer2), 200);
-        for (panel::ElementId id : timers) {
-            QCOMPARE(form.timerPeriod(id), panel::entry(id).periodMs);
-            QCOMPARE(form.timerPeriod(id) % Form1::beatMs(), 0);
-        }
         QTimer* heartbeat = heartbeatOf(form);
         QVERIFY(heartbeat);
-        QCOMPARE(heartbeat->interval(), 100);
+        QCOMPARE(heartbeat->interval(), panel::Session::beatMs);
         QCOMPARE(heartbeat->timerType(), Qt::PreciseTimer);
         QVERIFY(!heartbeat->isSingleShot());
     }
@@ -113,7 +103,7 @@ class FormTimerTest : public QObject {
         const auto expectAll = [&](bool running) {
             for (panel::ElementId id : timers) {
                 QCOMPARE(form.panel().isEnabled(id), running);
-                QCOMPARE(form.isTimerRunning(id), running);
+                QCOMPARE(isTimerRunning(form, id), running);
             }
             QCOMPARE(heartbeat->isActive(), running);
         };
@@ -131,41 +121,38 @@ class FormTimerTest : public QObject {
         expectAll(true);
     }
 
-    // On each beat the running timers whose period has come round tick:
-    // FastTimer and Timer1 on every beat, Timer2 on every other one, in the
-    // same beat as the others.
-    void beatsKeepTheTimersInPhase() {
+    // Each of the window's beats is one beat of the panel's session: the
+    // timers that are due tick, in phase (when they are due is the core's
+    // business). A Start while running keeps the phase, a Start after Stop
+    // begins afresh.
+    void eachBeatIsOneBeatOfTheSession() {
         Form1 form;
         QVERIFY(holdHeartbeat(form));
-        form.deliver(panel::Event::Command1Click);
-        const char* middleCounter[] = {"1", "2", "3", "4", "1", "2", "3", "4", "1"};
-        const char* bottomCounter[] = {"0", "1", "1", "2", "2", "3", "3", "4", "4"};
-        for (int beat = 1; beat <= 9; ++beat) {
-            form.beat();
-            QCOMPARE(form.panel().text(txt1), std::string(middleCounter[beat - 1]));
-            QCOMPARE(form.panel().text(txt2), std::string(bottomCounter[beat - 1]));
-            QCOMPARE(form.panel().isVisible(LED1), beat % 2 == 1);
-            QCOMPARE(form.panel().isVisible(LED2), beat % 2 == 0);
-        }
-        // Start while running keeps the phase: Timer2 still ticks on the
-        // tenth beat.
-        form.deliver(panel::Event::Command1Click);
-        form.beat();
-        QCOMPARE(form.panel().text(txt2), std::string("1"));
-    }
-
-    // A Start after Stop counts the periods afresh from that Start.
-    void startAfterStopBeginsAFreshPeriod() {
-        Form1 form;
-        QVERIFY(holdHeartbeat(form));
-        form.deliver(panel::Event::Command1Click);
-        form.beat(); // Timer2 half way through its period
-        form.deliver(panel::Event::Command2Click);
-        form.deliver(panel::Event::Command1Click);
-        form.beat();
-        QCOMPARE(form.panel().text(txt2), std::string("0"));
-        form.beat();
-        QCOMPARE(form.panel().text(txt2), std::string("1"));
+        panel::Session expected;
+        const auto both = [&](auto step) {
+            step(form);
+            step(expected);
+        };
+        const auto deliver = [&](panel::Event event) {
+            both([event](auto& w) { w.deliver(event); });
+        };
+        const auto beats = [&](int n, const char* what) {
+            for (int beat = 1; beat <= n; ++beat) {
+                both([](auto& w) { w.beat(); });
+                const QString wrong = differences(form.panel(), expected.panel());
+                QVERIFY2(
+                    wrong.isEmpty(),
+                    qPrintable(QStringLiteral("%1, beat %2: %3").arg(what).arg(beat).arg(wrong)));
+            }
+        };
+        deliver(panel::Event::Command1Click);
+        beats(3 * beatsForEveryTimer(), "running");
+        deliver(panel::Event::Command1Click);
+        beats(beatsForEveryTimer(), "after a second Start");
+        deliver(panel::Event::Command2Click);
+        beats(2, "stopped");
+        deliver(panel::Event::Command1Click);
+        beats(2 * beatsForEveryTimer(), "started again");
     }
 
     // A beat whose drawing takes 40 ms does not push back the ones after
@@ -202,7 +189,8 @@ class FormTimerTest : public QObject {
         Form1 form;
         QVERIFY(showAndActivate(form));
         QSignalSpy beats(heartbeatOf(form), &QTimer::timeout);
-        QTest::qWait(350);
+        // Three and a half beats.
+        QTest::qWait(7 * panel::Session::beatMs / 2);
         QCOMPARE(beats.count(), 0);
         QCOMPARE(form.panel().text(txt1), std::string("0"));
         QCOMPARE(form.panel().text(txt2), std::string("0"));
@@ -214,10 +202,24 @@ class FormTimerTest : public QObject {
         const std::string middle = form.panel().text(txt1);
         const std::string bottom = form.panel().text(txt2);
         beats.clear();
-        QTest::qWait(350);
+        QTest::qWait(7 * panel::Session::beatMs / 2);
         QCOMPARE(beats.count(), 0);
         QCOMPARE(form.panel().text(txt1), middle);
         QCOMPARE(form.panel().text(txt2), bottom);
+    }
+
+    // Started by a key, the real timers animate the panel live.
+    void runsLive() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QSignalSpy beats(heartbeatOf(form), &QTimer::timeout);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        // Until every timer has ticked.
+        QTRY_VERIFY_WITH_TIMEOUT(beats.count() >= beatsForEveryTimer(), 5000);
+        QVERIFY(form.panel().text(txt1) != "0");
+        QVERIFY(form.panel().text(txt2) != "0");
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        QVERIFY(!heartbeatOf(form)->isActive());
     }
 
     // The tests that beat by hand hold the window's own heartbeat: while it
@@ -229,24 +231,13 @@ class FormTimerTest : public QObject {
         QVERIFY(holdHeartbeat(form));
         form.deliver(panel::Event::Command1Click);
         QVERIFY(heartbeatOf(form)->isActive());
-        QTest::qWait(350);
+        // Three and a half of the longest period.
+        QTest::qWait(7 * beatsForEveryTimer() * panel::Session::beatMs / 2);
         QCOMPARE(form.panel().text(txt1), std::string("0"));
-        form.beat();
-        QCOMPARE(form.panel().text(txt1), std::string("1"));
-        QVERIFY(form.isTimerRunning(Timer1));
-    }
-
-    // Started by a key, the real timers animate the panel live.
-    void runsLive() {
-        Form1 form;
-        QVERIFY(showAndActivate(form));
-        QSignalSpy beats(heartbeatOf(form), &QTimer::timeout);
-        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(beats.count() >= 3, 5000);
+        QCOMPARE(form.panel().text(txt2), std::string("0"));
+        beatOnePeriod(form, Timer1);
         QVERIFY(form.panel().text(txt1) != "0");
-        QVERIFY(form.panel().text(txt2) != "0");
-        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
-        QVERIFY(!heartbeatOf(form)->isActive());
+        QVERIFY(isTimerRunning(form, Timer1));
     }
 
     void noTickAfterClose() {
@@ -257,11 +248,12 @@ class FormTimerTest : public QObject {
         QVERIFY(form.close());
         QVERIFY(!heartbeatOf(form)->isActive());
         const std::string middle = form.panel().text(txt1);
-        QTest::qWait(250);
+        // Two and a half beats.
+        QTest::qWait(5 * panel::Session::beatMs / 2);
         QCOMPARE(beats.count(), 0);
         QCOMPARE(form.panel().text(txt1), middle);
         for (panel::ElementId id : timers) {
-            QVERIFY(!form.isTimerRunning(id));
+            QVERIFY(!isTimerRunning(form, id));
         }
         // A click that still arrives (queued behind the close, or a screen
         // reader's press on the hidden button) starts nothing again.
@@ -286,14 +278,22 @@ class FormTimerTest : public QObject {
         flushPaints(form);
         QVERIFY(recorder.paints > 0);
 
-        for (int beat = 1; beat <= 2; ++beat) {
+        // A beat that changes something draws it in one paint before it
+        // returns; one that changes nothing draws nothing.
+        panel::Session expected;
+        expected.deliver(panel::Event::Command1Click);
+        int drawn = 0;
+        for (int beat = 1; beat <= 2 * beatsForEveryTimer(); ++beat) {
             recorder.painted = {};
             recorder.paints = 0;
             form.beat();
-            QVERIFY2(recorder.paints == 1, qPrintable(QStringLiteral("beat %1").arg(beat)));
-            QVERIFY2(recorder.painted.contains(elementBox(LED1)),
-                     qPrintable(QStringLiteral("beat %1").arg(beat)));
+            const QRegion changed = regionOf(expected.beat().boxes);
+            const int paints = changed.isEmpty() ? 0 : 1;
+            QVERIFY2(recorder.paints == paints, qPrintable(QStringLiteral("beat %1").arg(beat)));
+            QVERIFY2(recorder.painted == changed, qPrintable(QStringLiteral("beat %1").arg(beat)));
+            drawn += paints;
         }
+        QVERIFY2(drawn >= 2, "fewer than two beats changed anything");
     }
 
     // After each event the window redraws the boxes of the shapes that
@@ -305,54 +305,46 @@ class FormTimerTest : public QObject {
         PaintRecorder recorder(&form);
         flushPaints(form);
 
+        // What the panel's session says each step changed, driven alongside.
+        panel::Session expected;
         recorder.painted = {};
         form.deliver(panel::Event::Command1Click);
         flushPaints(form);
-        const QRegion started = boxes({Block1, Block2, LED2, Bar1, Bar2, L1, L2});
+        const QRegion started = regionOf(expected.deliver(panel::Event::Command1Click).boxes);
+        QVERIFY(!started.isEmpty());
         // Moving the focus redraws the buttons as well.
         const QRegion buttons = boxes({Command1, Command2});
         QCOMPARE(recorder.painted - buttons, started);
 
-        const struct {
-            QRegion expected;
-        } beats[] = {
-            // Beat 1: the blinker turns over, the middle row lights pair 1.
-            {boxes({LED1, LED2, MidLED(1), MidLED(5)})},
-            // Beat 2: the middle row moves on; the bottom row's first tick.
-            {boxes({LED1, LED2, MidLED(1), MidLED(5), MidLED(2), MidLED(6), GndLED(1), GndLED(5)})},
-            // Beat 3: the middle row alone moves.
-            {boxes({LED1, LED2, MidLED(2), MidLED(6), MidLED(3), MidLED(7)})},
-            // Beat 4: both rows move.
-            {boxes({LED1, LED2, MidLED(3), MidLED(7), MidLED(4), MidLED(8), GndLED(1), GndLED(5),
-                    GndLED(2), GndLED(6)})},
-        };
-        int n = 0;
-        for (const auto& beat : beats) {
-            ++n;
+        int lampSteps = 0;
+        for (int n = 1; n <= 2 * beatsForEveryTimer(); ++n) {
             recorder.painted = {};
             recorder.paints = 0;
             recorder.childPaints = 0;
             form.beat();
+            const QRegion changed = regionOf(expected.beat().boxes);
+            lampSteps += changed.isEmpty() ? 0 : 1;
             // Drawn before the beat returns, in one paint, without a turn of
             // the event loop; and nothing is left over for later. The lamps
             // lie under no widget that paints: a step costs no other paint.
-            QVERIFY2(recorder.paints == 1, qPrintable(QStringLiteral("beat %1").arg(n)));
+            const int paints = changed.isEmpty() ? 0 : 1;
+            QVERIFY2(recorder.paints == paints, qPrintable(QStringLiteral("beat %1").arg(n)));
             QVERIFY2(recorder.childPaints == 0,
                      qPrintable(QStringLiteral("beat %1 painted %2 other widgets")
                                     .arg(n)
                                     .arg(recorder.childPaints)));
-            QVERIFY2(recorder.painted == beat.expected,
-                     qPrintable(QStringLiteral("beat %1").arg(n)));
+            QVERIFY2(recorder.painted == changed, qPrintable(QStringLiteral("beat %1").arg(n)));
             flushPaints(form);
-            QVERIFY2(recorder.paints == 1,
+            QVERIFY2(recorder.paints == paints,
                      qPrintable(QStringLiteral("beat %1 painted again later").arg(n)));
         }
+        QVERIFY2(lampSteps >= 2, "fewer than two beats changed anything");
 
         recorder.painted = {};
         form.deliver(panel::Event::Command2Click);
         flushPaints(form);
-        QCOMPARE(recorder.painted - buttons, boxes({Block1, Block2, LED2, Bar1, Bar2, L1, L2,
-                                                    MidLED(4), MidLED(8), GndLED(2), GndLED(6)}));
+        QCOMPARE(recorder.painted - buttons,
+                 regionOf(expected.deliver(panel::Event::Command2Click).boxes));
 
         // An event that changes nothing visible redraws nothing.
         recorder.painted = {};

@@ -1,7 +1,9 @@
 // The panel as assistive technology reads it: an element over the
 // photograph, its name and description, and the change events a screen
 // reader announces.
+#include "Identity.h"
 #include "ShellTestSupport.h"
+#include "panel/SpokenLook.h"
 
 #include <QAccessible>
 #include <QAccessibleEvent>
@@ -17,8 +19,13 @@ using namespace shelltest;
 
 namespace {
 
-const QString idle = QStringLiteral("Idle: displays dark");
-const QString running = QStringLiteral("Running: lamps flashing");
+// What the panel says, in the core's words.
+QString words(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+const QString spokenName = words(panel::accessibleName);
+const QString idle = words(panel::describe(panel::Look::Idle));
+const QString running = words(panel::describe(panel::Look::Running));
 
 // Every accessibility event the toolkit sends while it is alive: the
 // description changes of one object, and all events of any kind.
@@ -100,8 +107,7 @@ QAccessibleInterface* childNamed(QAccessibleInterface* parent, const QString& na
 }
 
 QAccessibleInterface* panelOf(Form1& form) {
-    return childNamed(QAccessible::queryAccessibleInterface(&form),
-                      QStringLiteral("Instrument panel"));
+    return childNamed(QAccessible::queryAccessibleInterface(&form), spokenName);
 }
 
 enum class Input { Start, Stop, AltS, AltT, Tab, Beats };
@@ -122,18 +128,18 @@ void apply(Form1& form, Input input) {
         QTest::mouseClick(button(form, Command2), Qt::LeftButton);
         break;
     case Input::AltS:
-        pressAccessKey(form, Command1, Qt::Key_S);
+        pressAccessKey(form, Command1, windowtest::accessKeyOf(Command1));
         break;
     case Input::AltT:
-        pressAccessKey(form, Command2, Qt::Key_T);
+        pressAccessKey(form, Command2, windowtest::accessKeyOf(Command2));
         break;
     case Input::Tab:
         QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
         break;
     case Input::Beats:
-        // Two whole rounds of both rows: every lamp steps, blinks and goes out.
-        for (int i = 0; i < 16; ++i) {
-            form.beat();
+        // Eight ticks of both rows: every lamp steps, blinks and goes out.
+        for (int tick = 0; tick < 8; ++tick) {
+            beatOnePeriod(form, Timer2);
         }
         break;
     }
@@ -174,31 +180,28 @@ class PanelAccessibleTest : public QObject {
         QAccessibleInterface* under =
             window->childAt(panel->rect().center().x(), panel->rect().center().y());
         QVERIFY(under);
-        QCOMPARE(under->text(QAccessible::Name), QStringLiteral("Instrument panel"));
+        QCOMPARE(under->text(QAccessible::Name), spokenName);
     }
 
     void theWindowAndButtonsKeepTheirNamesAndKeys() {
         Form1 form;
         QVERIFY(showAndActivate(form));
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
-        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Zentaphyl X - FRONT"));
+        QCOMPARE(window->text(QAccessible::Name), QString::fromUtf8(identity::windowCaption));
         // The panel first, then the buttons in their keyboard order.
         QCOMPARE(window->childCount(), 3);
-        QCOMPARE(window->child(0)->text(QAccessible::Name), QStringLiteral("Instrument panel"));
-        const struct {
-            int index;
-            QString name;
-            QString keys;
-        } buttons[] = {{1, QStringLiteral("Start"), QStringLiteral("Alt+S")},
-                       {2, QStringLiteral("Stop"), QStringLiteral("Alt+T")}};
-        for (const auto& b : buttons) {
-            QAccessibleInterface* child = window->child(b.index);
+        QCOMPARE(window->child(0)->text(QAccessible::Name), spokenName);
+        int index = 0;
+        for (panel::ElementId id : {Command1, Command2}) {
+            const std::string_view caption = panel::entry(id).caption;
+            QAccessibleInterface* child = window->child(++index);
             QCOMPARE(child->role(), QAccessible::Button);
-            QCOMPARE(child->text(QAccessible::Name), b.name);
+            QCOMPARE(child->text(QAccessible::Name),
+                     QString::fromStdString(panel::shownCaption(caption)));
             QAccessibleActionInterface* actions = child->actionInterface();
             QVERIFY(actions);
             QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
-                     QStringList{b.keys});
+                     QStringList{QStringLiteral("Alt+") + QChar(panel::accessKey(caption))});
         }
     }
 
@@ -240,7 +243,7 @@ class PanelAccessibleTest : public QObject {
         QCOMPARE(recorder.descriptionsOf(panel->object()), announced);
         QCOMPARE(recorder.eventsOf(panel->object()), announced.size());
         QCOMPARE(panel->text(QAccessible::Description), description);
-        QCOMPARE(panel->text(QAccessible::Name), QStringLiteral("Instrument panel"));
+        QCOMPARE(panel->text(QAccessible::Name), spokenName);
     }
 
     // A screen reader speaks a change of the focused object only: the new
@@ -249,10 +252,12 @@ class PanelAccessibleTest : public QObject {
         QTest::addColumn<std::vector<Input>>("inputs");
         QTest::addColumn<QStringList>("heard");
         using I = Input;
-        const QString toStop = QStringLiteral("Stop: ") + running;
-        const QString toStart = QStringLiteral("Start: ") + idle;
-        const QString start = QStringLiteral("Start");
-        const QString stop = QStringLiteral("Stop");
+        const QString start =
+            QString::fromStdString(panel::shownCaption(panel::entry(Command1).caption));
+        const QString stop =
+            QString::fromStdString(panel::shownCaption(panel::entry(Command2).caption));
+        const QString toStop = stop + QStringLiteral(": ") + running;
+        const QString toStart = start + QStringLiteral(": ") + idle;
         QTest::newRow("Start") << std::vector{I::AltS} << QStringList{toStop};
         QTest::newRow("Start and Stop")
             << std::vector{I::AltS, I::Beats, I::AltT} << QStringList{toStop, toStart};

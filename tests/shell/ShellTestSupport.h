@@ -8,10 +8,13 @@
 #include "panel/ElementTable.h"
 #include "panel/Layout.h"
 #include "panel/ScaledPhotograph.h"
+#include "panel/Session.h"
 
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegion>
+#include <QStringList>
 #include <QTest>
 
 #include <algorithm>
@@ -140,7 +143,74 @@ inline QString firstPixelNotOfPicture(const QImage& image, const QRect& box) {
 
 using windowtest::button;
 using windowtest::flushPaints;
+using windowtest::heartbeatOf;
 using windowtest::holdHeartbeat;
+using windowtest::isTimerRunning;
+
+// Where two panels differ, element by element, in words; empty when they
+// show the same. The window's panel is compared with a session of the core
+// driven alongside it, whose answers are what the window must carry out.
+inline QString differences(const panel::Panel& shown, const panel::Panel& expected) {
+    QStringList found;
+    for (std::size_t row = 0; row < panel::elementCount; ++row) {
+        const panel::ElementId id{row};
+        const QString name = QString::fromStdString(panel::displayName(id));
+        switch (panel::entry(id).kind) {
+        case panel::Kind::Shape:
+            if (shown.isVisible(id) != expected.isVisible(id)) {
+                found << name + (shown.isVisible(id) ? " shown" : " hidden");
+            }
+            if (shown.fill(id) != expected.fill(id)) {
+                found << name + " in another colour";
+            }
+            break;
+        case panel::Kind::TextField:
+            if (shown.text(id) != expected.text(id)) {
+                found << name + " reads " + QString::fromStdString(shown.text(id)) + ", not " +
+                             QString::fromStdString(expected.text(id));
+            }
+            break;
+        case panel::Kind::Timer:
+            if (shown.isEnabled(id) != expected.isEnabled(id)) {
+                found << name + (shown.isEnabled(id) ? " enabled" : " disabled");
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return found.join(QStringLiteral("; "));
+}
+
+// The region of a frame's boxes, in logical pixels.
+inline QRegion regionOf(const panel::BoxList& boxes) {
+    QRegion region;
+    for (const panel::Rect& box : boxes) {
+        region += toQRect(box);
+    }
+    return region;
+}
+
+// A timer's period in beats of the heartbeat.
+inline int beatsOf(panel::ElementId timer) {
+    return panel::entry(timer).periodMs / panel::Session::beatMs;
+}
+
+// Beats the window's heartbeat by hand for one period of a timer.
+inline void beatOnePeriod(Form1& form, panel::ElementId timer) {
+    for (int beat = 0; beat < beatsOf(timer); ++beat) {
+        form.beat();
+    }
+}
+
+// The longest of the timers' periods in beats: after that many beats every
+// timer has ticked at least once.
+inline int beatsForEveryTimer() {
+    using namespace panel::names;
+    const int longest = std::max({panel::entry(FastTimer).periodMs, panel::entry(Timer1).periodMs,
+                                  panel::entry(Timer2).periodMs});
+    return longest / panel::Session::beatMs;
+}
 
 inline bool isRunning(const Form1& form) {
     using namespace panel::names;

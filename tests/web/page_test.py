@@ -229,7 +229,15 @@ KEYS = {
 # What the letters' keys type on the layouts the Windows window is tested with.
 LAYOUTS = {"us": {"s": "s", "t": "t"}, "ru": {"s": "ы", "t": "е"}, "gr": {"s": "σ", "t": "τ"}}
 
-BUTTON_OF = {"Start": "Command1", "Stop": "Command2"}
+# The key table names the buttons by their elements, and writes Alt with a
+# button's access key as "alt+Command1"; the key comes from the layout
+# printer, which takes it from the element table.
+BUTTON_OF = {"Command1": "Command1", "Command2": "Command2"}
+
+
+def table_key(layout, key):
+    button = re.fullmatch(r"alt\+(Command[12])", key)
+    return "alt+" + layout.values[button.group(1).lower() + "_key"] if button else key
 
 
 # --- What the page shows -------------------------------------------------------
@@ -417,6 +425,7 @@ def case_keys(args, layout_name):
                     page.script("document.activeElement.blur()")
                     continue
                 key, clicks, state, focus = step
+                key = table_key(page.layout, key)
                 before = len(page.script("return window.__clicks"))
                 page.key(key, letters.get(key[-1]) if key.startswith("alt+") else None)
                 expected = [] if clicks == "none" else [BUTTON_OF[clicks]]
@@ -526,7 +535,9 @@ def case_accessibility(args):
         check(live() == values["spoken_idle"], "stopped: the live region says %r" % live())
         buttons = page.script("""return Array.from(document.querySelectorAll('button'),
             b => [b.id, b.textContent, b.getAttribute('aria-keyshortcuts')])""")
-        check(buttons == [["Command1", "Start", "Alt+S"], ["Command2", "Stop", "Alt+T"]],
+        wanted = [[name, values[name.lower() + "_caption"],
+                   "Alt+" + values[name.lower() + "_key"].upper()] for name in ("Command1", "Command2")]
+        check(buttons == wanted,
               "the buttons are %s" % buttons)
         page.check_clean()
 

@@ -156,7 +156,10 @@ def check(boxes):
     if got != (left + x, top + y, width, height):
         fail(f"the panel lies at {got}, not over the photograph at {(left + x, top + y, width, height)}")
 
-    for name, keys in (("Start", "Alt+S"), ("Stop", "Alt+T")):
+    # The buttons by their captions, pressed with Alt and their access keys.
+    for button_of in ("command1", "command2"):
+        name = boxes[button_of + "_caption"]
+        keys = "Alt+" + boxes[button_of + "_key"].upper()
         button = named.get(name)
         if button is None or button.get_role() != Atspi.Role.PUSH_BUTTON:
             fail(f"no push button {name!r} beside the panel")

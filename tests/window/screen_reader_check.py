@@ -22,9 +22,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# The button names as the window shows them; "push button" is Orca's word
-# for their role, and Orca ends each phrase with a full stop.
-START, STOP = "Start push button.", "Stop push button."
+# What Orca says of a button, named by its caption as the layout printer
+# gives it: "push button" is Orca's word for its role, and Orca ends each
+# phrase with a full stop.
+def button_phrase(caption):
+    return f"{caption} push button."
 
 SECONDS = 60  # the longest wait for one phrase, on a loaded machine
 
@@ -122,6 +124,7 @@ def main():
     private = os.environ["ZENTAPHYL_PRIVATE"]
     printed = layout(printer)
     caption, idle, running = (printed[name] for name in ("caption", "spoken_idle", "spoken_running"))
+    START, STOP = (button_phrase(printed[name]) for name in ("command1_caption", "command2_caption"))
     configure(private)
 
     with open(f"{private}/servers.log", "w") as log:
@@ -150,7 +153,8 @@ def main():
         orca.wait_for(f"the window and its focused button ({caption!r}, {START!r})",
                       lambda heard: heard[-2:] == [f"{caption}.", START])
 
-        for keys, expected in (("Return", [STOP, f"{running}."]), ("alt+t", [START, f"{idle}."])):
+        stop_key = "alt+" + printed["command2_key"]
+        for keys, expected in (("Return", [STOP, f"{running}."]), (stop_key, [START, f"{idle}."])):
             before = len(orca.heard())
             subprocess.run(["xdotool", "key", keys], check=True)
             orca.wait_for(f"{expected} after {keys}", lambda heard: len(heard) >= before + len(expected))

@@ -7,6 +7,7 @@
 #include "panel/DirtyBoxes.h"
 #include "panel/Handlers.h"
 #include "panel/Layout.h"
+#include "panel/Session.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -216,15 +217,15 @@ TEST_F(Form1Test, ClientAreaHasTheLayoutsSizeAtTheWindowsDpi) {
     EXPECT_EQ(client.bottom, expected.height);
 }
 
-// The window's layout at a DPI, in device pixels, worked out by hand from
-// the element table's pixels (each edge times the scale, rounded on its own).
+// The window's layout at a DPI, in device pixels, from the core: the client
+// area's size and each box at the scale, each edge rounded on its own
+// (panel/Layout.h, whose tests give the figures), and what a click on Start
+// on the idle panel draws again (the boxes of the session's first frame).
 struct DpiLayout {
     UINT dpi;
     SIZE client;
     RECT command1;
     RECT command2;
-    // What a click on Start on the idle panel draws again: the masks it hides
-    // and LED2 (Block1, Block2, LED2, Bar2, Bar1, L1, L2).
     std::vector<RECT> startRedraws;
 };
 
@@ -232,43 +233,29 @@ void PrintTo(const DpiLayout& layout, std::ostream* os) {
     *os << layout.dpi << " dpi";
 }
 
-const DpiLayout dpi96{96,
-                      {341, 126},
-                      {256, 68, 336, 90},
-                      {256, 96, 336, 118},
-                      {{168, 36, 190, 54},
-                       {173, 66, 200, 84},
-                       {121, 38, 130, 47},
-                       {52, 65, 141, 83},
-                       {53, 36, 96, 54},
-                       {144, 32, 158, 46},
-                       {144, 42, 158, 56}}};
-// At 1.5 times, half pixels round away from zero: Block2's left edge 173
-// comes to 259.5 and so 260, LED2's bottom 47 to 70.5 and so 71. The client
-// area's size is rounded as a size, as the Qt window's is: 341 wide comes to
-// 511.5 and so 512.
-const DpiLayout dpi144{144,
-                       {512, 189},
-                       {384, 102, 504, 135},
-                       {384, 144, 504, 177},
-                       {{252, 54, 285, 81},
-                        {260, 99, 300, 126},
-                        {182, 57, 195, 71},
-                        {78, 98, 212, 125},
-                        {80, 54, 144, 81},
-                        {216, 48, 237, 69},
-                        {216, 63, 237, 84}}};
-const DpiLayout dpi192{192,
-                       {682, 252},
-                       {512, 136, 672, 180},
-                       {512, 192, 672, 236},
-                       {{336, 72, 380, 108},
-                        {346, 132, 400, 168},
-                        {242, 76, 260, 94},
-                        {104, 130, 282, 166},
-                        {106, 72, 192, 108},
-                        {288, 64, 316, 92},
-                        {288, 84, 316, 112}}};
+RECT deviceRect(const panel::Rect& logical, double scale) {
+    const panel::Rect d = panel::deviceBox(logical, scale);
+    return {d.left, d.top, d.right(), d.bottom()};
+}
+
+DpiLayout layoutAt(UINT dpi) {
+    const double scale = dpi / 96.0;
+    const panel::Size client = panel::clientSize(scale);
+    DpiLayout layout{dpi,
+                     {client.width, client.height},
+                     deviceRect(panel::pixelBox(Command1), scale),
+                     deviceRect(panel::pixelBox(Command2), scale),
+                     {}};
+    panel::Session session;
+    for (const panel::Rect& box : session.deliver(panel::Event::Command1Click).boxes) {
+        layout.startRedraws.push_back(deviceRect(box, scale));
+    }
+    return layout;
+}
+
+const DpiLayout dpi96 = layoutAt(96);
+const DpiLayout dpi144 = layoutAt(144);
+const DpiLayout dpi192 = layoutAt(192);
 
 ::testing::AssertionResult sameRect(const RECT& actual, const RECT& expected) {
     if (EqualRect(&actual, &expected)) {
@@ -334,22 +321,22 @@ TEST_F(Form1Test, WindowIconsHaveSoftEdgesFromTheirAlpha) {
 // that scale: its client area (the Qt window's at the same density), its
 // buttons, and its icons at the sizes the system draws them at there.
 TEST_F(Form1Test, FollowsAChangeOfDpi) {
+    // The icons at the sizes the system draws them at (16 and 32 at 96 dpi).
     const struct {
         UINT dpi;
-        SIZE client;
         int smallIcon;
         int bigIcon;
     } cases[] = {
-        {120, {426, 158}, 20, 40}, {144, {512, 189}, 24, 48}, {168, {597, 221}, 28, 56},
-        {192, {682, 252}, 32, 64}, {240, {853, 315}, 40, 80}, {288, {1023, 378}, 48, 96},
-        {96, {341, 126}, 16, 32},
+        {120, 20, 40}, {144, 24, 48}, {168, 28, 56}, {192, 32, 64},
+        {240, 40, 80}, {288, 48, 96}, {96, 16, 32},
     };
     for (const auto& c : cases) {
         moveToDpi(c.dpi);
         RECT inside;
         GetClientRect(window(), &inside);
-        EXPECT_EQ(inside.right, c.client.cx) << c.dpi << " dpi";
-        EXPECT_EQ(inside.bottom, c.client.cy) << c.dpi << " dpi";
+        const panel::Size client = panel::clientSize(c.dpi / 96.0);
+        EXPECT_EQ(inside.right, client.width) << c.dpi << " dpi";
+        EXPECT_EQ(inside.bottom, client.height) << c.dpi << " dpi";
         const auto icon = [&](WPARAM which) {
             return reinterpret_cast<HICON>(SendMessageW(window(), WM_GETICON, which, 0));
         };
@@ -360,7 +347,7 @@ TEST_F(Form1Test, FollowsAChangeOfDpi) {
         EXPECT_EQ(big.cx, c.bigIcon) << c.dpi << " dpi";
         EXPECT_EQ(big.cy, c.bigIcon) << c.dpi << " dpi";
     }
-    // The buttons, worked out by hand.
+    // The buttons.
     for (const DpiLayout& layout : {dpi144, dpi192, dpi96}) {
         SCOPED_TRACE(::testing::PrintToString(layout));
         moveToDpi(layout.dpi);
@@ -605,7 +592,7 @@ TEST_P(Form1Keys, FromNoButtonFocused) {
             FAIL() << "no way to press " << step.key << " from inside the process";
         }
         EXPECT_EQ(running(), step.running);
-        EXPECT_EQ(GetFocus(), button(step.focusOn == "Start" ? IDC_COMMAND1 : IDC_COMMAND2));
+        EXPECT_EQ(GetFocus(), button(step.focusOn == "Command1" ? IDC_COMMAND1 : IDC_COMMAND2));
     }
 }
 
@@ -637,6 +624,9 @@ TEST_F(Form1Test, EscapeAndTheDialogCommandsDoNothing) {
 // for a second click. Alt with another key, or with Ctrl (AltGr), does
 // nothing.
 TEST_F(Form1Test, AltWithAnAccessKeyClicksItsButtonByTheKey) {
+    // The buttons' keys as their captions mark them.
+    const WPARAM start = static_cast<WPARAM>(panel::accessKey(panel::entry(Command1).caption));
+    const WPARAM stop = static_cast<WPARAM>(panel::accessKey(panel::entry(Command2).caption));
     const struct {
         const char* name;
         WPARAM key;
@@ -644,9 +634,11 @@ TEST_F(Form1Test, AltWithAnAccessKeyClicksItsButtonByTheKey) {
         bool running;
         int focus;
     } cases[] = {
-        {"Alt+S", 'S', false, true, IDC_COMMAND2},   {"Alt+T", 'T', false, false, IDC_COMMAND1},
-        {"Alt+X", 'X', false, false, IDC_COMMAND1},  {"Alt+F", 'F', false, false, IDC_COMMAND1},
-        {"AltGr+S", 'S', true, false, IDC_COMMAND1},
+        {"Alt and Start's key", start, false, true, IDC_COMMAND2},
+        {"Alt and Stop's key", stop, false, false, IDC_COMMAND1},
+        {"Alt+X", 'X', false, false, IDC_COMMAND1},
+        {"Alt+F", 'F', false, false, IDC_COMMAND1},
+        {"AltGr and Start's key", start, true, false, IDC_COMMAND1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -660,7 +652,7 @@ TEST_F(Form1Test, AltWithAnAccessKeyClicksItsButtonByTheKey) {
         pressWithAlt(c.key);
         keys[VK_CONTROL] = ctrlWas;
         SetKeyboardState(keys);
-        const bool accessKey = (c.key == 'S' || c.key == 'T') && !c.ctrl;
+        const bool accessKey = (c.key == start || c.key == stop) && !c.ctrl;
         MSG character;
         EXPECT_FALSE(accessKey &&
                      PeekMessageW(&character, nullptr, WM_SYSCHAR, WM_SYSCHAR, PM_NOREMOVE));
@@ -669,10 +661,10 @@ TEST_F(Form1Test, AltWithAnAccessKeyClicksItsButtonByTheKey) {
         EXPECT_EQ(GetFocus(), button(c.focus));
     }
     // Stop by its key while running.
-    pressWithAlt('S');
+    pressWithAlt(start);
     pump();
     ASSERT_TRUE(running());
-    pressWithAlt('T');
+    pressWithAlt(stop);
     pump();
     EXPECT_FALSE(running());
     EXPECT_EQ(GetFocus(), button(IDC_COMMAND1));

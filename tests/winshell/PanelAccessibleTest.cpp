@@ -5,8 +5,11 @@
 #include "AccessibleReading.h"
 #include "DpiApi.h"
 #include "Form1.h"
+#include "Identity.h"
 #include "MessageLoop.h"
+#include "WideText.h"
 #include "panel/Layout.h"
+#include "panel/SpokenLook.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +49,14 @@ LONG roleOf(IAccessible* object, const VARIANT& child) {
     return role.lVal;
 }
 
-const std::wstring idle = L"Idle: displays dark";
-const std::wstring running = L"Running: lamps flashing";
+// What the panel and the buttons say, in the core's words.
+const std::wstring spokenName = widen(panel::accessibleName);
+const std::wstring idle = widen(panel::describe(panel::Look::Idle));
+const std::wstring running = widen(panel::describe(panel::Look::Running));
+
+std::wstring shownCaption(panel::ElementId button) {
+    return widen(panel::shownCaption(panel::entry(button).caption));
+}
 
 class PanelAccessibleTest : public testing::Test {
   protected:
@@ -130,7 +139,7 @@ TEST_F(PanelAccessibleTest, TheClientHoldsThePanelFirstThenTheButtonsWithTheirNa
 
     // The panel: a simple element of the client object.
     ASSERT_EQ(children[0].vt, VT_I4);
-    EXPECT_EQ(nameOf(object, children[0]), L"Instrument panel");
+    EXPECT_EQ(nameOf(object, children[0]), spokenName);
     EXPECT_EQ(roleOf(object, children[0]), ROLE_SYSTEM_GRAPHIC);
     EXPECT_EQ(descriptionOf(object, children[0]), idle);
 
@@ -143,7 +152,7 @@ TEST_F(PanelAccessibleTest, TheClientHoldsThePanelFirstThenTheButtonsWithTheirNa
             ASSERT_EQ(children[i].pdispVal->QueryInterface(__uuidof(IAccessible),
                                                            reinterpret_cast<void**>(&button)),
                       S_OK);
-            EXPECT_EQ(nameOf(button, self), i == 1 ? L"Start" : L"Stop");
+            EXPECT_EQ(nameOf(button, self), shownCaption(i == 1 ? Command1 : Command2));
             button->Release();
         } else {
             ASSERT_EQ(children[i].vt, VT_I4);
@@ -157,20 +166,22 @@ TEST_F(PanelAccessibleTest, TheClientHoldsThePanelFirstThenTheButtonsWithTheirNa
     // The buttons keep their names and keys.
     const struct {
         int id;
-        const wchar_t* name;
-        const wchar_t* keys;
-    } buttons[] = {{IDC_COMMAND1, L"Start", L"Alt+S"}, {IDC_COMMAND2, L"Stop", L"Alt+T"}};
+        panel::ElementId element;
+    } buttons[] = {{IDC_COMMAND1, Command1}, {IDC_COMMAND2, Command2}};
     for (const auto& b : buttons) {
+        const std::wstring keys = L"Alt+" + std::wstring(1, static_cast<wchar_t>(panel::accessKey(
+                                                                panel::entry(b.element).caption)));
         SCOPED_TRACE(testing::Message() << "button " << b.id);
         IAccessible* button = nullptr;
         ASSERT_EQ(
             AccessibleObjectFromWindow(GetDlgItem(window(), b.id), static_cast<DWORD>(OBJID_CLIENT),
                                        __uuidof(IAccessible), reinterpret_cast<void**>(&button)),
             S_OK);
-        EXPECT_EQ(nameOf(button, self), b.name);
+        EXPECT_EQ(nameOf(button, self), shownCaption(b.element));
         // The key's letter as the caption writes it ("Alt+t" for "S&top").
-        EXPECT_EQ(CompareStringOrdinal(shortcutOf(button, self).c_str(), -1, b.keys, -1, TRUE),
-                  CSTR_EQUAL)
+        EXPECT_EQ(
+            CompareStringOrdinal(shortcutOf(button, self).c_str(), -1, keys.c_str(), -1, TRUE),
+            CSTR_EQUAL)
             << "keys " << testing::PrintToString(shortcutOf(button, self));
         button->Release();
     }
@@ -179,8 +190,8 @@ TEST_F(PanelAccessibleTest, TheClientHoldsThePanelFirstThenTheButtonsWithTheirNa
     // lies in, is still called by it.
     wchar_t caption[64] = {};
     GetWindowTextW(window(), caption, 64);
-    EXPECT_STREQ(caption, L"Zentaphyl X - FRONT");
-    EXPECT_EQ(nameOf(object, self), L"Zentaphyl X - FRONT");
+    EXPECT_EQ(std::wstring(caption), widen(identity::windowCaption));
+    EXPECT_EQ(nameOf(object, self), widen(identity::windowCaption));
 }
 
 TEST_F(PanelAccessibleTest, ThePanelLiesOverThePhotograph) {
@@ -246,7 +257,7 @@ TEST_F(PanelAccessibleTest, StartAndStopEachSendOneDescriptionChangeAndTheStepsN
             EXPECT_EQ(descriptionChanges[0].object, OBJID_CLIENT);
             EXPECT_EQ(descriptionChanges[0].child, 1);
         }
-        EXPECT_EQ(nameOf(object, panelChild), L"Instrument panel");
+        EXPECT_EQ(nameOf(object, panelChild), spokenName);
     }
 }
 

@@ -69,6 +69,12 @@ class Layout:
         self.probe = (int(self.values["probe_x"]), int(self.values["probe_y"]))
         self.probe_idle = colour("probe_idle")
 
+    def key(self, key):
+        """A key of the key table as xdotool names it: "alt+Command1" is Alt
+        with Command1's access key, from the element table."""
+        button = re.fullmatch(r"alt\+(Command[12])", key)
+        return "alt+" + self.values[button.group(1).lower() + "_key"] if button else key
+
     def numbers(self, name):
         return tuple(int(v) for v in self.values[name].split())
 
@@ -321,16 +327,22 @@ def check_smooth_circle(looks, image, name, colour):
     check(len(blended) >= 4, "%s has hard edges: %d blended pixels" % (name, len(blended)))
 
 
-def pairs_allowed(k):
-    """The bottom row's pairs that can be lit while the middle row shows pair
-    k, from a fresh start: on beat n the middle row shows pair
-    ((n - 1) mod 4) + 1 and the bottom row, which moves on every second beat,
-    pair ((n // 2 - 1) mod 4) + 1, or none before beat 2. Both repeat every
-    eight beats, and beat 1 differs from beat 9."""
-    allowed = set()
-    for n in (k, k + 4, k + 8):
-        allowed.add(((n // 2 - 1) % 4) + 1 if n >= 2 else None)
-    return allowed
+def running_states(layout):
+    """Every (middle pair, bottom pair or None, LED1 lit) that the running
+    panel shows on some beat after a fresh start, from the beat and the
+    timers' periods the layout printer gives: after n beats each timer has
+    ticked n * beat // period times; the rows show pair ((ticks - 1) mod 4)
+    + 1 (the bottom row none before its first tick), and LED1 is lit after
+    an odd number of the blinker's ticks."""
+    beat = int(layout.values["beat_ms"])
+    fast, middle, bottom = (int(layout.values["period_" + t]) for t in ("FastTimer", "Timer1", "Timer2"))
+    cycle = math.lcm(2 * fast, 4 * middle, 4 * bottom) // beat
+    states = set()
+    for n in range(1, 2 * cycle + 1):
+        blinks, mids, gnds = (n * beat // period for period in (fast, middle, bottom))
+        if mids:
+            states.add(((mids - 1) % 4 + 1, (gnds - 1) % 4 + 1 if gnds else None, blinks % 2 == 1))
+    return states
 
 
 def check_running_frame(looks, image, both_leds=False):
@@ -347,13 +359,14 @@ def check_running_frame(looks, image, both_leds=False):
         check(len(gnd) == 2 and min(gnd) + 4 == max(gnd),
               "running: the bottom row's lit lamps %s are not one pair" % sorted(gnd))
         pair = min(gnd)
-    check(pair in pairs_allowed(k),
+    states = running_states(looks.layout)
+    check(any(s[:2] == (k, pair) for s in states),
           "running: bottom pair %s with middle pair %d: the timers are out of phase" % (pair, k))
     if both_leds:
         check(led1 == led2, "both green lamps should flash together: %s %s" % (led1, led2))
     else:
         check(led1 != led2, "running: not exactly one green lamp lit")
-        check(led1 == (k % 2 == 1), "running: the blinker is out of phase with the middle row")
+        check((k, pair, led1) in states, "running: the blinker is out of phase with the rows")
     return k, pair, led1
 
 
@@ -448,17 +461,18 @@ def case_looks(session, layout, looks, save):
     check_smooth_circle(looks, image, "GndLED_5", layout.yellow)
 
     # Start while LED1 is lit leaves both lamps lit; they flash together from
-    # then on. Alt+S at random moments until one lands while LED1 is lit.
+    # then on. Start's access key at random moments until one lands while
+    # LED1 is lit.
     together = None
     for attempt in range(40):
-        session.key("alt+s")
+        session.key(layout.key("alt+Command1"))
         image = session.grab()
         _, _, led1, led2 = looks.state(image)
         if led1 == led2:
             together = image
             break
         time.sleep(0.037 * (attempt % 3))
-    check(together is not None, "Alt+S never lit both green lamps")
+    check(together is not None, "Start's access key never lit both green lamps")
     states = set()
     for _ in range(25):
         image = session.grab()
@@ -522,7 +536,7 @@ def case_keys(session, layout, looks, save):
     click("Command2")
     check(not looks.running(wait_until(session, lambda i: not looks.running(i))),
           "a quick second click on Stop did not stop the panel")
-    looks_of = {"Start": focused_start, "Stop": focused_stop}
+    looks_of = {"Command1": focused_start, "Command2": focused_stop}
 
     def focus(image):
         now = buttons(image)
@@ -534,8 +548,8 @@ def case_keys(session, layout, looks, save):
     def reset():
         # A click on Stop: idle, the focus on Start, as when the window opens.
         click("Command2")
-        image = wait_until(session, lambda i: not looks.running(i) and focus(i) == "Start")
-        check(not looks.running(image) and focus(image) == "Start",
+        image = wait_until(session, lambda i: not looks.running(i) and focus(i) == "Command1")
+        check(not looks.running(image) and focus(image) == "Command1",
               "a click on Stop did not bring back the idle panel with the focus on Start")
 
     for name, steps in read_key_table(session.args.keys):
@@ -546,7 +560,7 @@ def case_keys(session, layout, looks, save):
             continue
         reset()
         for number, (key, clicked, state, owner) in enumerate(steps, 1):
-            session.key(key)
+            session.key(layout.key(key))
             want = lambda i: looks.running(i) == (state == "running") and focus(i) == owner
             image = wait_until(session, want)
             if clicked == "none":

@@ -13,6 +13,12 @@
 //                    the client area on the screen, in logical pixels
 // command1_x/_y, command2_x/_y
 //                    the buttons' click points in the client area, logical
+// command1_caption, command2_caption, command1_key, command2_key
+//                    the buttons' captions as shown ("Start", quoted for the
+//                    shell) and their access keys, one lower-case letter
+//                    ("s": Alt+S clicks Start)
+// beat_ms, period_<timer>
+//                    the heartbeat's beat and each timer's period, in ms
 // box_<name>         "left top width height" of every element with a box,
 //                    in logical pixels; array members are <name>_<index>
 // device_client, device_box_<name>
@@ -39,6 +45,7 @@
 #include "panel/ElementTable.h"
 #include "panel/Handlers.h"
 #include "panel/Layout.h"
+#include "panel/Session.h"
 #include "panel/SpokenLook.h"
 
 #include <algorithm>
@@ -122,6 +129,16 @@ int main(int argc, char** argv) {
          {std::pair{"command1", names::Command1}, std::pair{"command2", names::Command2}}) {
         const Point p = clickPoint(button);
         std::printf("%s_x=%d\n%s_y=%d\n", prefix, p.x, prefix, p.y);
+        const std::string_view caption = entry(button).caption;
+        std::printf("%s_caption=%s\n", prefix, quoted(shownCaption(caption)).c_str());
+        const char key = accessKey(caption);
+        std::printf("%s_key=%c\n", prefix,
+                    key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : key);
+    }
+
+    std::printf("beat_ms=%d\n", Session::beatMs);
+    for (ElementId timer : {names::FastTimer, names::Timer1, names::Timer2}) {
+        std::printf("period_%s=%d\n", variableName(timer).c_str(), entry(timer).periodMs);
     }
 
     std::string shapes;
