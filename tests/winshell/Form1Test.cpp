@@ -447,6 +447,23 @@ TEST_F(Form1Test, ComesBackFromMinimisedAtItsOwnSizeAndPlace) {
     EXPECT_TRUE(sameRect(restored, frame));
 }
 
+// The buttons' text follows the DPI: the message font twice as tall at
+// twice the DPI.
+TEST_F(Form1Test, TheButtonsFontFollowsTheDpi) {
+    const auto fontHeight = [this] {
+        const auto font =
+            reinterpret_cast<HFONT>(SendMessageW(button(IDC_COMMAND1), WM_GETFONT, 0, 0));
+        LOGFONTW logical{};
+        GetObjectW(font, sizeof(logical), &logical);
+        return std::abs(logical.lfHeight);
+    };
+    moveToDpi(96);
+    const int at96 = fontHeight();
+    ASSERT_GT(at96, 0);
+    moveToDpi(192);
+    EXPECT_EQ(fontHeight(), 2 * at96);
+}
+
 class Form1AtDpi : public Form1Test, public testing::WithParamInterface<DpiLayout> {};
 
 // A click invalidates the device pixels of the boxes of the shapes it
