@@ -21,7 +21,9 @@
 #              idle and S seconds running (after Alt+S, which clicks Start),
 #              and the Wine server's CPU time over the same periods.
 #   wake-ups   voluntary context switches of the process's threads: how often
-#              it woke up and went back to sleep.
+#              it woke up and went back to sleep; while running, set beside
+#              the floor of the reference window with a bare 100 ms timer
+#              (--timer) measured in the same run.
 #   repaints   paints of the window over the same periods, counted by the
 #              probe builds, with the area they covered, the largest, and how
 #              many covered the whole window.
@@ -160,6 +162,20 @@ measure_repaints() {
         }'
 }
 
+# Wake-ups of the reference window with its bare 100 ms timer over S seconds.
+measure_floor() {
+    local pid w0 w1
+    "$ZENTAPHYL_WINE" "$ref_exe" --timer >/dev/null 2>&1 </dev/null &
+    pid=$!
+    window_of "$ref_title" >/dev/null
+    sleep 2
+    w0=$(wakeups "$pid")
+    sleep "$seconds"
+    w1=$(wakeups "$pid")
+    close_program "$ref_exe" "$pid"
+    echo $((w1 - w0))
+}
+
 declare -A fig
 measure() {
     local who=$1 exe=$2 probe=$3 title=$4
@@ -187,6 +203,8 @@ fig[app.startup]=$(median <"$tmp/app.startup")
 echo "== ${seconds} s idle and ${seconds} s running, each program twice (shipped, probe) =="
 measure ref "$ref_exe" "$ref_probe" "$ref_title"
 measure app "$app_exe" "$app_probe" "$app_title"
+echo "== ${seconds} s of the reference window with a bare 100 ms timer =="
+fig[floor.run_wake]=$(measure_floor)
 
 row_name_width=36 row_target_width=22
 rate() { awk -v n="$1" -v s="$seconds" 'BEGIN {printf "%.1f", n / s}'; }
@@ -211,6 +229,9 @@ for period in idle run; do
     else
         row "$label: CPU (ms/s)" "$(per_s "$(a run_ns)")" "$(per_s "$(r run_ns)")" "" ""
         row "$label: wake-ups (/s)" "$(rate "$(a run_wake)")" "$(rate "$(r run_wake)")" "" ""
+        row "$label: wake-ups vs 100 ms floor" "$(rate "$(a run_wake)")" \
+            "$(rate "${fig[floor.run_wake]}")" "<= 2 x floor" \
+            "$(verdict "$(a run_wake)" "$(a run_wake) <= 2 * ${fig[floor.run_wake]}")"
         row "$label: repaints (/s)" "$(rate "$(a run_n)")" "$(rate "$(r run_n)")" "10" \
             "$(verdict "$(a run_n)" "$(a run_n) >= 9.5 * $seconds && $(a run_n) <= 10.5 * $seconds")"
     fi

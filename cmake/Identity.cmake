@@ -14,8 +14,8 @@ set(ZENTAPHYL_WINDOW_CAPTION "Zentaphyl X - FRONT")
 set(ZENTAPHYL_FILE_DESCRIPTION "ZentaphylFront") # FileDescription: what Task Manager and Explorer show
 # LegalCopyright: the copyright line of LICENSE, word for word.
 set(ZENTAPHYL_COPYRIGHT "Copyright (c) 2026 The ZentaphylFront authors")
-# The class of the Windows program's window (winshell/Form1.cpp registers it),
-# by which its installer finds a running copy.
+# The class of the Windows program's window (winshell/Form1.cpp registers it,
+# as identity::windowClass), by which its installer finds a running copy.
 set(ZENTAPHYL_WINDOW_CLASS "ZentaphylFrontForm1")
 
 # How the desktop knows the program: the reverse-DNS id names the desktop

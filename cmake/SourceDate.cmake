@@ -5,13 +5,16 @@
 #                            seconds: the date of the changelog entry and of
 #                            the manual page.
 # ZENTAPHYL_RELEASE_RFC2822  the same moment as a changelog writes it.
+# ZENTAPHYL_BUILD_EPOCH      the time the build writes wherever a tool asks
+#                            for one: SOURCE_DATE_EPOCH as the environment
+#                            gave it when configuring, else the release's.
 #
-# The build's own tools run with SOURCE_DATE_EPOCH set: the value the
-# environment gave when configuring, else the release's. (The resource
+# The build's own tools run with SOURCE_DATE_EPOCH set to it. (The resource
 # compiler, for one, stores a time for every file it embeds, and would
 # otherwise take each file's modification time; the Windows linker stamps
-# the time of the link into each program's header.) The packaged files' times
-# are set when cpack runs (packaging/CPackProject.cmake).
+# the time of the link into each program's header.) So do the packages'
+# files, whether cpack runs from the build's package target or on its own
+# (packaging/CPackProject.cmake).
 
 # Unix seconds of midnight UTC of a date written YYYY-MM-DD.
 function(zentaphyl_date_epoch out date)
@@ -54,24 +57,23 @@ if(NOT _check STREQUAL ZENTAPHYL_RELEASE_DATE)
 endif()
 
 if(_saved_epoch MATCHES "^[0-9]+$")
-  set(_build_epoch ${_saved_epoch})
+  set(ZENTAPHYL_BUILD_EPOCH ${_saved_epoch})
 else()
-  set(_build_epoch ${ZENTAPHYL_RELEASE_EPOCH})
+  set(ZENTAPHYL_BUILD_EPOCH ${ZENTAPHYL_RELEASE_EPOCH})
 endif()
 # The launcher of custom commands is free unless CTest's launchers hold it.
 get_property(_launcher GLOBAL PROPERTY RULE_LAUNCH_CUSTOM)
 if(NOT _launcher)
   set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
-               "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${_build_epoch}")
+               "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ZENTAPHYL_BUILD_EPOCH}")
 endif()
 # The Windows linker writes a time into every program's header (and so into
 # its checksum): the same one, not the time of the link.
 get_property(_launcher GLOBAL PROPERTY RULE_LAUNCH_LINK)
 if(WIN32 AND NOT _launcher)
   set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
-               "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${_build_epoch}")
+               "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ZENTAPHYL_BUILD_EPOCH}")
 endif()
 unset(_saved_epoch)
 unset(_check)
-unset(_build_epoch)
 unset(_launcher)

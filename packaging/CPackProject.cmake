@@ -1,28 +1,14 @@
 # Read by cpack before it makes each package.
 
-# Every packaged file carries the time of the sources, not the time of the
-# build (CPack's DEB generator takes it from SOURCE_DATE_EPOCH): the time of
-# the last commit, or for sources that are no git checkout (an unpacked
-# archive) the release's. A time given to cpack itself wins.
-find_program(_git git)
-if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
-  set(_epoch ${CPACK_ZENTAPHYL_RELEASE_EPOCH})
-  # Only a checkout of this project itself counts, not some repository the
-  # sources were unpacked in.
-  if(_git AND EXISTS ${CPACK_ZENTAPHYL_SOURCE_DIR}/.git)
-    execute_process(COMMAND ${_git} log -1 --format=%ct
-                    WORKING_DIRECTORY ${CPACK_ZENTAPHYL_SOURCE_DIR}
-                    OUTPUT_VARIABLE _commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE _status ERROR_QUIET)
-    if(_status EQUAL 0 AND _commit_time MATCHES "^[0-9]+$")
-      set(_epoch ${_commit_time})
-    endif()
-  endif()
-  set(ENV{SOURCE_DATE_EPOCH} ${_epoch})
-endif()
+# Every packaged file carries the build's one time (CPack's DEB generator
+# takes it from SOURCE_DATE_EPOCH, the Windows packages' staged files from
+# packaging/windows/SourceTimes.cmake): the time that configuring fixed
+# (cmake/SourceDate.cmake), whether the build's package target runs cpack
+# or someone runs it by hand, and whatever the environment says meanwhile.
+set(ENV{SOURCE_DATE_EPOCH} ${CPACK_ZENTAPHYL_BUILD_EPOCH})
 
 # A zip stores each file's time as the local time of the one who packs it:
-# the time of the sources in universal time, whatever the time zone.
+# the build's time in universal time, whatever the time zone.
 if(CPACK_GENERATOR STREQUAL "ZIP")
   set(ENV{TZ} "UTC")
 endif()
@@ -40,6 +26,7 @@ endif()
 # exactly the files git tracks, copied into a fresh folder that cpack packs
 # whole. Sources that are not a git checkout, such as an unpacked archive, are
 # packed as they are, without the build tree.
+find_program(_git git)
 if(NOT CPACK_INSTALL_CMAKE_PROJECTS)
   # The sources sit at the top of the archive, not under the /usr that the
   # Debian package installs to.

@@ -1,5 +1,7 @@
 #include "DisplayCheck.h"
 
+#include "Identity.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,8 +15,8 @@
 
 namespace displaycheck {
 
-const char* const noDisplayMessage =
-    "ZentaphylFront: cannot open the display; no window can be shown.";
+const std::string noDisplayMessage =
+    std::string(identity::productName) + ": cannot open the display; no window can be shown.";
 
 namespace {
 

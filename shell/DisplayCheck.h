@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <string>
 
 // The choice of window system, made before the toolkit starts, so that a
 // program with no display to show its window on says so in one line and ends
@@ -8,7 +9,7 @@
 namespace displaycheck {
 
 // The line printed when no display can be reached.
-extern const char* const noDisplayMessage;
+extern const std::string noDisplayMessage;
 
 // Chooses the window system the toolkit starts on. A choice the user made
 // (the -platform option or QT_QPA_PLATFORM) stands. Otherwise the program

@@ -1,5 +1,7 @@
 #include "StartGuard.h"
 
+#include "Identity.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QLoggingCategory>
@@ -9,8 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
-const char* const StartGuard::noSupportMessage =
-    "ZentaphylFront: the window system's support library is missing or cannot be loaded; "
+const std::string StartGuard::noSupportMessage =
+    std::string(identity::productName) +
+    ": the window system's support library is missing or cannot be loaded; "
     "no window can be shown.";
 
 namespace {
@@ -63,7 +66,7 @@ QString reason(const QString& fatal) {
 }
 
 [[noreturn]] void fail(const QString& fatal) {
-    std::fprintf(stderr, "%s\n", StartGuard::noSupportMessage);
+    std::fprintf(stderr, "%s\n", StartGuard::noSupportMessage.c_str());
     const QString why = reason(fatal);
     if (!why.isEmpty()) {
         std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());

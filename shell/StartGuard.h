@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <string>
+
 // Watches the toolkit's start while it lasts. When the toolkit cannot start
 // its window system (its support library is missing or cannot be loaded), the
 // program prints one plain line, then the toolkit's own reason on a second
@@ -11,7 +13,7 @@
 class StartGuard {
   public:
     // The first line printed when the window system's support cannot start.
-    static const char* const noSupportMessage;
+    static const std::string noSupportMessage;
 
     StartGuard();
     ~StartGuard();

@@ -111,9 +111,8 @@ void forgetFillingStates(const QWidget& window) {
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
     std::vector<xcb_atom_t> kept = statesOf(connection, askState(connection, id));
-    const auto filling = std::remove_if(kept.begin(), kept.end(), [&](xcb_atom_t state) {
-        return isFilling(connection, state);
-    });
+    const auto filling = std::remove_if(
+        kept.begin(), kept.end(), [&](xcb_atom_t state) { return isFilling(connection, state); });
     if (filling == kept.end()) {
         return;
     }

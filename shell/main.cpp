@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
     if (!displaycheck::choosePlatform(argc, argv)) {
-        std::fprintf(stderr, "%s\n", displaycheck::noDisplayMessage);
+        std::fprintf(stderr, "%s\n", displaycheck::noDisplayMessage.c_str());
         return 1;
     }
 

@@ -2,19 +2,22 @@
 
 #include "DpiApi.h"
 #include "Identity.h"
+#include "Region.h"
 #include "WideText.h"
 #include "WinGeometry.h"
+#include "WindowClass.h"
 #include "panel/Layout.h"
 #include "resource.h"
 
+#include <commctrl.h>
+
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
 using namespace panel::names;
-
-constexpr wchar_t className[] = L"ZentaphylFrontForm1";
 
 // A title bar with the system menu, a minimise box and a close box; no
 // maximise box and no sizing border.
@@ -34,41 +37,20 @@ double scaleOf(UINT dpi) {
 
 } // namespace
 
-void Form1::registerClass(HINSTANCE instance) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &Form1::windowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-    // The program's icon as it is, for the title bar, the taskbar and Alt+Tab.
-    wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXICON),
-                                             GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    // Every pixel of the client area is painted by the window itself.
-    wc.hbrBackground = nullptr;
-    wc.lpszClassName = className;
-    if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        throw std::runtime_error("cannot register the window class");
-    }
-}
-
 Form1::Form1(HINSTANCE instance)
     : instance_(instance),
       heartbeat_(std::chrono::milliseconds(panel::Session::beatMs), [this] { beat(); }),
       accessibility_(session_.panel()) {
-    registerClass(instance);
+    WindowClass::registerOnce(instance, &Form1::windowProc);
     // Laid out for the system's DPI; sized again below for the DPI of the
     // monitor the window is on.
     const UINT dpi = DpiApi::instance().forNewWindow();
     const RECT frame = DpiApi::instance().windowRectFor(
         toRect(panel::clientDeviceArea(scaleOf(dpi))), windowStyle, windowExStyle, dpi);
     const std::wstring caption = widen(identity::windowCaption);
-    window_ = CreateWindowExW(windowExStyle, className, caption.c_str(), windowStyle, frame.left,
-                              frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                              nullptr, nullptr, instance, this);
+    window_ = CreateWindowExW(windowExStyle, identity::windowClass, caption.c_str(), windowStyle,
+                              frame.left, frame.top, frame.right - frame.left,
+                              frame.bottom - frame.top, nullptr, nullptr, instance, this);
     if (window_ == nullptr) {
         throw std::runtime_error("cannot create the window");
     }
@@ -98,9 +80,6 @@ Form1::~Form1() {
     if (window_ != nullptr && IsWindow(window_)) {
         DestroyWindow(window_);
     }
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
 }
 
 void Form1::createButtons(HINSTANCE instance) {
@@ -123,9 +102,9 @@ void Form1::createButtons(HINSTANCE instance) {
         // button with it. (BS_NOTIFY would tell it too, but it also turns a
         // quick second click into a double-click notification that is no
         // click at all.)
-        SetWindowLongPtrW(b, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        buttonProc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(b, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form1::buttonProc)));
+        if (!SetWindowSubclass(b, &Form1::buttonProc, 0, reinterpret_cast<DWORD_PTR>(this))) {
+            throw std::runtime_error("cannot watch a button");
+        }
         return b;
     };
     // In the keyboard order: Command1, then Command2.
@@ -170,11 +149,15 @@ void Form1::fail(std::exception_ptr failure) {
     }
 }
 
-LRESULT CALLBACK Form1::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(button, GWLP_USERDATA));
-    const LRESULT result = CallWindowProcW(self->buttonProc_, button, message, wParam, lParam);
+LRESULT CALLBACK Form1::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR id, DWORD_PTR form) {
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(button, &Form1::buttonProc, id);
+        return DefSubclassProc(button, message, wParam, lParam);
+    }
+    const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
     if (message == WM_SETFOCUS) {
-        self->onButtonFocus(button);
+        reinterpret_cast<Form1*>(form)->onButtonFocus(button);
     }
     return result;
 }
@@ -343,10 +326,7 @@ void Form1::beat() {
 }
 
 void Form1::carryOut(const panel::Frame& frame) {
-    for (const panel::Rect& box : frame.boxes) {
-        const RECT device = toRect(panel::deviceBox(box, scale_));
-        InvalidateRect(window_, &device, FALSE);
-    }
+    invalidate(frame.boxes);
     if (frame.heartbeat) {
         heartbeat_.start();
     } else {
@@ -360,21 +340,37 @@ void Form1::carryOut(const panel::Frame& frame) {
     }
 }
 
+void Form1::invalidate(const panel::BoxList& boxes) {
+    if (boxes.empty()) {
+        return;
+    }
+    // One request for all the boxes: under Wine each request is a round trip
+    // to the window system, which wakes the program. The region is their
+    // union, so exactly what box by box would have invalidated.
+    Region region;
+    for (const panel::Rect& box : boxes) {
+        const RECT device = toRect(panel::deviceBox(box, scale_));
+        region.add(device);
+    }
+    InvalidateRgn(window_, region.handle(), FALSE);
+}
+
 void Form1::applyDpi(UINT dpi) {
     dpi_ = dpi;
     scale_ = scaleOf(dpi);
 
-    // The buttons' font: the system's message font at the window's DPI.
-    LOGFONTW logical = DpiApi::instance().messageFont(dpi);
-    HFONT font = CreateFontIndirectW(&logical);
+    // The buttons' font: the system's message font at the window's DPI. The
+    // one it replaces goes once the buttons have let go of it.
+    const LOGFONTW logical = DpiApi::instance().messageFont(dpi);
+    FontHandle font(CreateFontIndirectW(&logical));
+    if (!font) {
+        throw std::runtime_error("cannot create the buttons' font");
+    }
     for (HWND b : {command1_, command2_}) {
-        SendMessageW(b, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(b, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     }
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-    }
-    font_ = font;
-    painter_.prepare(scale_, font_);
+    font_ = std::move(font);
+    painter_.prepare(scale_, font_.get());
     icons_.apply(window_, instance_, dpi);
 
     for (panel::ElementId id : {Command1, Command2}) {

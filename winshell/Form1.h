@@ -5,6 +5,7 @@
 #include "Heartbeat.h"
 #include "PanelAccessibility.h"
 #include "PanelPainter.h"
+#include "UniqueHandle.h"
 #include "WindowIcons.h"
 #include "panel/ElementTable.h"
 #include "panel/Events.h"
@@ -39,11 +40,12 @@ class Form1 {
 
   private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
+    // Watches a button's messages (its subclass procedure; `form` is this).
+    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR form);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void fail(std::exception_ptr failure);
 
-    static void registerClass(HINSTANCE instance);
     void createButtons(HINSTANCE instance);
     HWND button(panel::ElementId id) const;
 
@@ -53,6 +55,8 @@ class Form1 {
     void beat();
     // Does what the session answered: invalidates, the heartbeat, the focus.
     void carryOut(const panel::Frame& frame);
+    // Asks for the logical boxes to be drawn again, in one request.
+    void invalidate(const panel::BoxList& boxes);
 
     void onCommand(int id, int code);
     void onButtonFocus(HWND focused);
@@ -75,11 +79,10 @@ class Form1 {
     HWND lastFocus_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     double scale_ = 1;
-    HFONT font_ = nullptr;
+    // The buttons' and the labels' font, for the DPI.
+    FontHandle font_;
     // Set while the window sizes itself, whose own size changes are meant.
     bool resizing_ = false;
-    // The buttons' own window procedure, which buttonProc passes everything on to.
-    WNDPROC buttonProc_ = nullptr;
 
     panel::Session session_;
     Heartbeat heartbeat_;

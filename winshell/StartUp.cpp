@@ -7,6 +7,54 @@
 
 #include <exception>
 
+void StartUp::tell(const std::wstring& message) {
+    writeTrace(message);
+    showMessageBox(message);
+}
+
+std::wstring StartUp::traceLine(const std::wstring& message) {
+    std::wstring line;
+    for (const wchar_t c : message) {
+        if (c != L'\n') {
+            line += c;
+        } else if (!line.empty() && line.back() != L' ') {
+            line += L' ';
+        }
+    }
+    return line;
+}
+
+void StartUp::writeTrace(const std::wstring& message) {
+    const std::wstring line = traceLine(message);
+    OutputDebugStringW((line + L"\n").c_str());
+
+    // A program of the window subsystem has a standard error when the one
+    // who started it handed one on (a redirection, a pipe); else it writes to
+    // the console of the command line it was started from, if any.
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    if ((error == nullptr || error == INVALID_HANDLE_VALUE) &&
+        AttachConsole(ATTACH_PARENT_PROCESS)) {
+        opened = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+        error = opened;
+    }
+    if (error != nullptr && error != INVALID_HANDLE_VALUE) {
+        DWORD mode = 0;
+        DWORD written = 0;
+        if (GetConsoleMode(error, &mode)) {
+            const std::wstring text = line + L"\r\n";
+            WriteConsoleW(error, text.c_str(), static_cast<DWORD>(text.size()), &written, nullptr);
+        } else {
+            const std::string text = narrow(line) + "\r\n";
+            WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        }
+    }
+    if (opened != INVALID_HANDLE_VALUE) {
+        CloseHandle(opened);
+    }
+}
+
 void StartUp::showMessageBox(const std::wstring& message) {
     const std::wstring title = widen(identity::productName);
     MessageBoxW(nullptr, message.c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);

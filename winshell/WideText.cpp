@@ -13,3 +13,15 @@ std::wstring widen(std::string_view utf8) {
                         size);
     return result;
 }
+
+std::string narrow(std::wstring_view wide) {
+    if (wide.empty()) {
+        return {};
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), result.data(), size,
+                        nullptr, nullptr);
+    return result;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UniqueHandle.h"
+
 #include <windows.h>
 
 // The window's own icons, the small one of its title bar and the big one of
@@ -8,16 +10,11 @@
 // the group has one, rather than one the system stretches from another.
 class WindowIcons {
   public:
-    WindowIcons() = default;
-    ~WindowIcons();
-    WindowIcons(const WindowIcons&) = delete;
-    WindowIcons& operator=(const WindowIcons&) = delete;
-
     // Loads both at the DPI and gives them to the window, in place of those
     // it had. The window must not outlive this object.
     void apply(HWND window, HINSTANCE instance, UINT dpi);
 
   private:
-    HICON small_ = nullptr;
-    HICON big_ = nullptr;
+    IconHandle small_;
+    IconHandle big_;
 };

@@ -3,12 +3,15 @@
 // buttons and their keys, with the program's application manifest
 // (ReferenceWindow.rc), and nothing else: no photograph, no shapes, no
 // timers. What it costs is what any Win32 window with two buttons costs.
+// Started with --timer, it also runs a bare 100 ms timer that does nothing:
+// the fewest wake-ups a window woken ten times a second can have.
 
 #include "panel/ElementTable.h"
 #include "panel/Layout.h"
 
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -49,7 +52,7 @@ HWND addButton(HWND parent, panel::ElementId id, int controlId, DWORD style) {
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = windowProc;
@@ -69,6 +72,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     addButton(window, Command2, 2, BS_PUSHBUTTON);
     ShowWindow(window, show);
     SetFocus(start);
+    if (arguments != nullptr && std::wcsstr(arguments, L"--timer") != nullptr) {
+        SetTimer(window, 1, 100, nullptr);
+    }
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

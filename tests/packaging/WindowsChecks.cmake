@@ -36,9 +36,9 @@ target_link_options(stubborn_copy PRIVATE -municode)
 target_link_libraries(stubborn_copy PRIVATE zentaphyl_options)
 
 # The installer under Wine: installs of each kind and their uninstalls, and
-# installs over a running copy. They share the session's prefix and display,
+# installs over a running copy, and two kinds of install into one folder. They share the session's prefix and display,
 # so they run one at a time.
-foreach(scenario IN ITEMS installs running-copy)
+foreach(scenario IN ITEMS installs running-copy one-folder)
   string(REPLACE "-" "_" name "packaging.windows_installer_${scenario}")
   add_test(NAME ${name}
            COMMAND ${ZENTAPHYL_PYTHON3} ${checks}/check_windows_installer.py --scenario ${scenario}

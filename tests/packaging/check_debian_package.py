@@ -140,16 +140,6 @@ def check_manual_page(report, root, identity):
                           f"the manual page names {path}, which the package does not hold")
 
 
-def source_time(source_dir, identity):
-    """The time packaged files must carry: SOURCE_DATE_EPOCH when it is set,
-    else the last commit's in a git checkout, else the release's."""
-    if os.environ.get("SOURCE_DATE_EPOCH"):
-        return int(os.environ["SOURCE_DATE_EPOCH"])
-    if (pathlib.Path(source_dir) / ".git").exists() and shutil.which("git"):
-        return int(run(["git", "-C", source_dir, "log", "-1", "--format=%ct"]).decode())
-    return identity["release_epoch"]
-
-
 def check(args):
     identity = load_identity(args.identity)
     deb = pathlib.Path(args.deb)
@@ -208,8 +198,10 @@ def check(args):
         report.equal(f"mode of {path}", mode,
                      "-rwxr-xr-x" if path.startswith("bin/") else "-rw-r--r--")
 
-    # Every member carries the time of the sources, not of the build.
-    epoch = source_time(args.source_dir, identity)
+    # Every member carries the one time the build was configured with (the
+    # release's unless SOURCE_DATE_EPOCH said otherwise), not the time of
+    # the build, nor that of the last commit.
+    epoch = int(args.build_epoch)
     data = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True, check=True).stdout
     (out / "data.tar").write_bytes(data)
     with tarfile.open(out / "data.tar") as archive:
@@ -238,7 +230,7 @@ def check(args):
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__)
     for option in ("identity", "deb", "work-dir", "icons-dir", "executable", "appstreamcli", "license",
-                   "source-dir"):
+                   "build-epoch"):
         parser.add_argument(f"--{option}", required=True)
     arguments = parser.parse_args()
     main(lambda: check(arguments))

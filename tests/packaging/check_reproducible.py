@@ -4,7 +4,10 @@ would, and checks that both builds give the same bytes: the Debian package
 (release preset, then cpack), or the Windows program with its installer and
 its zip (windows preset without the tests, then cpack). The two builds differ
 in what must not matter: the folder, the time of the sources and of the
-build, and the time zone. (Both use the umask 022 that dpkg-buildpackage
+build, the time zone, and whether the sources are a git checkout (the first
+is, with a commit made at the time of the test). In each build, the build's
+package target and cpack run by hand in the build folder make the same
+bytes. (Both use the umask 022 that dpkg-buildpackage
 sets: CPack gives the members of the .deb itself the modes the umask leaves.)
 The release configure must also need nothing the program does not: no test
 or benchmark library, no validator, no Windows tool."""
@@ -38,9 +41,33 @@ def step(command, cwd, environment):
         raise CheckFailed(f"{' '.join(map(str, command))} exited with {result.returncode}")
 
 
-def build(archive_path, top, folder, out, timezone, args):
-    """Unpacks the archive into folder, with the files' times set to now, and
-    makes the packages into out. Returns {what: path} of what the build made."""
+def make_checkout(sources, environment):
+    """Makes the sources a git checkout of their own, committed now."""
+    git = shutil.which("git")
+    if git is None:
+        raise CheckFailed("git is needed to pack a checkout")
+    identity = ["-c", "user.name=Packager", "-c", "user.email=packager@example.invalid"]
+    step([git, "init", "-q"], sources, environment)
+    step([git, "add", "-A"], sources, environment)
+    step([git, *identity, "commit", "-q", "-m", "The release's sources"], sources, environment)
+
+
+def packages_in(folder, args):
+    """{name: path} of the packages in a folder, one of each kind."""
+    made = {}
+    for pattern in ("*.deb",) if args.platform == "debian" else ("*.exe", "*.zip"):
+        found = sorted(pathlib.Path(folder).glob(pattern))
+        if len(found) != 1:
+            raise CheckFailed(f"expected one {pattern} in {folder}, found {found}")
+        made[found[0].name] = found[0]
+    return made
+
+
+def build(archive_path, top, folder, out, timezone, checkout, args):
+    """Unpacks the archive into folder, with the files' times set to now (as
+    a git checkout if asked), and makes the packages into out with cpack run
+    by hand, and with the build's package target. Returns {what: path} of
+    what cpack made, and the package target's {name: path}."""
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
     with tarfile.open(archive_path, "r:gz") as archive:
@@ -58,6 +85,8 @@ def build(archive_path, top, folder, out, timezone, args):
     if args.platform == "windows":
         # The program and its packages only: no test, so no Wine.
         options += ["-DBUILD_TESTING=OFF", "-DZENTAPHYL_BUILD_BENCHMARKS=OFF"]
+    if checkout:
+        make_checkout(sources, environment)
     step([args.cmake, "--preset", preset, *options], sources, environment)
     if args.platform == "debian":
         cache = (sources / "build" / preset / "CMakeCache.txt").read_text()
@@ -66,20 +95,23 @@ def build(archive_path, top, folder, out, timezone, args):
             raise CheckFailed(f"the release configure looked for what only the tests need: {looked_for}")
     step([args.cmake, "--build", "--preset", preset, "--target", args.target,
           "--parallel", str(args.jobs)], sources, environment)
-    step([args.cpack, "--config", f"build/{preset}/CPackConfig.cmake", "-B", out], sources, environment)
+    # cpack by hand, in the build folder; then the package target, which
+    # packs into the build's own package folder.
+    build_dir = sources / "build" / preset
+    step([args.cpack, "-B", out], build_dir, environment)
+    step([args.cmake, "--build", "--preset", preset, "--target", "package",
+          "--parallel", str(args.jobs)], sources, environment)
     print(f"built in {time.monotonic() - started:.1f} s", flush=True)
-    made = {}
-    for pattern in ("*.deb",) if args.platform == "debian" else ("*.exe", "*.zip"):
-        found = sorted(pathlib.Path(out).glob(pattern))
-        if len(found) != 1:
-            raise CheckFailed(f"expected one {pattern} in {out}, found {found}")
-        made[found[0].name] = found[0]
+    made = packages_in(out, args)
+    by_target = packages_in(build_dir / "packages", args)
     if args.platform == "windows":
-        programs = sorted((sources / "build" / preset).rglob(f"{args.target}.exe"))
+        # The program as built, not the copies cpack staged.
+        programs = sorted(path for path in (sources / "build" / preset).rglob(f"{args.target}.exe")
+                          if "_CPack_Packages" not in path.parts)
         if len(programs) != 1:
             raise CheckFailed(f"expected one {args.target}.exe in the build, found {programs}")
         made[programs[0].name] = programs[0]
-    return made
+    return made, by_target
 
 
 def ar_members(data):
@@ -162,14 +194,23 @@ def check(args):
     top = f"{identity['package_name']}-{identity['version_text']}"
     work = pathlib.Path(args.work_dir)
     os.umask(0o022)
-    first = build(pathlib.Path(args.archive), top, work / "a", work / "a-out", "UTC", args)
+    first, first_by_target = build(pathlib.Path(args.archive), top, work / "a", work / "a-out", "UTC",
+                                   True, args)
     # Later (unpacked once the first build is done), in a deeper folder of
     # another name and in another time zone. (No blank in the folder: compiler
     # flags such as the file prefix map cannot hold one.)
-    second = build(pathlib.Path(args.archive), top, work / "later" / "nested", work / "b-out",
-                   "Pacific/Kiritimati", args)
+    second, second_by_target = build(pathlib.Path(args.archive), top, work / "later" / "nested",
+                                     work / "b-out", "Pacific/Kiritimati", False, args)
 
     report = Report()
+    for label, made, by_target in (("first", first, first_by_target),
+                                   ("second", second, second_by_target)):
+        for name in sorted(by_target.keys() & made.keys()):
+            same = by_target[name].read_bytes() == made[name].read_bytes()
+            print(f"{label} build, {name} from cpack and from the package target: "
+                  f"{'the same' if same else 'differ'}")
+            if not same:
+                explain(name, made[name], by_target[name], report)
     report.equal("what the builds made", sorted(first), sorted(second))
     for name in sorted(first.keys() & second.keys()):
         same = first[name].read_bytes() == second[name].read_bytes()

@@ -13,7 +13,15 @@ running-copy  An upgrade over a running copy: a per-user install found by an
               installer run without a switch, the running copy asked to
               close (it ends with status 0) and replaced. Then a copy that
               refuses to close: the silent installer and uninstaller exit
-              with a non-zero status and touch no file and no registry value.
+              with a non-zero status and touch no file and no registry value,
+              and the registered quiet uninstall command says so by its
+              status; with the copy gone, the same command removes the
+              install before it returns with 0. A copy run from another
+              folder (as from the zip) is left running throughout.
+one-folder    Two kinds of install into one folder: the second is refused
+              with status 3 and changes nothing; the uninstall then leaves no
+              entry naming the folder it removed, also where an earlier
+              installer left entries of both kinds for it.
 
 The installer's exit status alone proves nothing: a 32-bit installer on a
 64-bit-only Wine exits 0 having installed nothing, and an installer that
@@ -32,6 +40,10 @@ from checks import CheckFailed, Report, load_identity, main, windows_license
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PENDING_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 ROOT_NAMES = {"HKLM": "HKEY_LOCAL_MACHINE", "HKCU": "HKEY_CURRENT_USER"}
+# The folders the scenarios install into or run from besides the kinds' own.
+CUSTOM_FOLDER = "C:\\ZentaphylFrontTools"
+SHARED_FOLDER = "C:\\ZentaphylFrontShared"
+ZIP_FOLDER = "C:\\ZentaphylFrontFromTheZip"
 
 
 class Wine:
@@ -80,11 +92,12 @@ class Wine:
                 if line.strip().lower().startswith(prefix)}
 
     def deletions_at_restart(self):
-        """Files that Windows deletes at the next restart, lower case: the
-        renames to nothing in PendingFileRenameOperations."""
+        """Files and folders that Windows deletes at the next restart, lower
+        case: the renames to nothing in PendingFileRenameOperations."""
         values = self.registry_values(PENDING_KEY) or {}
         names = values.get("PendingFileRenameOperations", "").split("\\0")
-        return {source.removeprefix("\\??\\").lower()
+        # A folder may be named with a trailing backslash.
+        return {source.removeprefix("\\??\\").rstrip("\\").lower()
                 for source, target in zip(names[0::2], names[1::2]) if source and not target}
 
     def display(self):
@@ -138,6 +151,14 @@ def window_shown(args, wine, name):
     return found.returncode == 0 and bool(found.stdout.strip())
 
 
+def windows_named(args, wine, name):
+    """How many windows of that exact name show on the session's display."""
+    found = subprocess.run([args.xdotool, "search", "--onlyvisible", "--name", f"^{name}$"],
+                           capture_output=True, timeout=60,
+                           env={"DISPLAY": wine.display(), "PATH": "/usr/bin:/bin"})
+    return len(found.stdout.split())
+
+
 def stop(process):
     if process.poll() is None:
         process.kill()
@@ -186,7 +207,7 @@ def check_installed(report, wine, identity, kind, others, args):
             "DisplayIcon": f"{program},0",
             "InstallLocation": kind.install_dir,
             "UninstallString": f'"{uninstaller}"',
-            "QuietUninstallString": f'"{uninstaller}" /S',
+            "QuietUninstallString": f'"{uninstaller}" /S _?={kind.install_dir}',
         }
         for name, value in expected.items():
             report.equal(f"{kind.name}: installed-programs {name}", values.get(name), value)
@@ -218,6 +239,17 @@ def uninstall(report, wine, kind):
     gone = wait_until(lambda: not wine.unix_path(kind.install_dir).exists()
                       and wine.registry_values(kind.key) is None, 60)
     report.expect(gone, f"{kind.install_dir} or its registry entry is still there after uninstalling")
+
+
+def quiet_uninstall(wine, kind):
+    """Runs the quiet uninstall command the install registered, as a
+    deployment tool does; its exit status. (The command is split at its
+    blanks: the folders these tests give it have none.)"""
+    command = (wine.registry_values(kind.key) or {}).get("QuietUninstallString")
+    if not command or not command.startswith('"'):
+        raise CheckFailed(f"no quoted QuietUninstallString in {kind.key}: {command!r}")
+    program, rest = command[1:].split('"', 1)
+    return wine.run(program, *rest.split(), check=False).returncode
 
 
 def check_nothing_left(report, wine, identity, baseline, allowed_left):
@@ -256,7 +288,7 @@ def installs(report, wine, identity, args):
     known_folder = relative(wine, all_kinds["current user"].install_dir.rsplit("\\", 1)[0])
     # (switches, kind, folder given with /D= or None). (Wine quotes an
     # argument with a blank, and the installer takes /D= only unquoted.)
-    custom = "C:\\ZentaphylFrontTools"
+    custom = CUSTOM_FOLDER
     cases = [
         (["/AllUsers"], "all users", None),
         (["/CurrentUser"], "current user", None),
@@ -302,14 +334,25 @@ def running_copy(report, wine, identity, args):
     if not report.expect(installed.is_file(), f"{program} was not installed"):
         report.finish()
 
-    print("--- upgrade without a switch over a running per-user copy", flush=True)
+    print("--- upgrade without a switch over a running per-user copy, "
+          "and a copy from another folder", flush=True)
     # An older copy: the same program with bytes appended, which Windows
     # ignores when it runs it, so that its replacement shows.
     with open(installed, "ab") as older:
         older.write(b"an older copy")
-    running = wine.start(program)
+    # The same program run from another folder, as from the zip: a window of
+    # the same class and caption, which no install or uninstall here touches.
+    elsewhere_dir = ZIP_FOLDER
+    elsewhere = wine.unix_path(f"{elsewhere_dir}\\{identity['original_filename']}")
+    elsewhere.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copyfile(args.exe, elsewhere)
+    other = wine.start(f"{elsewhere_dir}\\{identity['original_filename']}")
+    running = None
     try:
-        report.expect(window_shown(args, wine, args.caption), "the installed copy showed no window")
+        report.expect(window_shown(args, wine, args.caption), "the copy from another folder showed no window")
+        running = wine.start(program)
+        report.expect(wait_until(lambda: windows_named(args, wine, args.caption) == 2, 60),
+                      "waited a minute for the installed copy's window beside the other one")
         started = time.monotonic()
         status = wine.run(args.installer, "/S", check=False).returncode
         print(f"installer exit status {status} after {time.monotonic() - started:.1f} s")
@@ -319,8 +362,10 @@ def running_copy(report, wine, identity, args):
         except subprocess.TimeoutExpired:
             ended = "none: it still runs"
         report.equal("exit status of the copy the installer closed", ended, 0)
+        report.expect(other.poll() is None, "the installer also ended the copy from another folder")
     finally:
-        stop(running)
+        if running is not None:
+            stop(running)
     report.expect(installed.read_bytes() == pathlib.Path(args.exe).read_bytes(),
                   "the running copy was not replaced by the built program")
     check_installed(report, wine, identity, kind, [all_kinds["all users"]], args)
@@ -342,29 +387,114 @@ def running_copy(report, wine, identity, args):
             print(f"{name} exit status {status} after {time.monotonic() - started:.1f} s")
             report.expect(status != 0, f"the {name} exited with 0 while a copy was still running")
             report.equal(f"the install after the {name} gave up", snapshot(wine, kind), before)
+        # The command the list of installed programs gives deployment tools.
+        status = quiet_uninstall(wine, kind)
+        print(f"registered quiet uninstall exit status {status}")
+        report.equal("the registered quiet uninstall's status while a copy refuses to close", status, 2)
+        report.equal("the install after the quiet uninstall gave up", snapshot(wine, kind), before)
         report.expect(stubborn.poll() is None, "the stubborn copy was ended")
     finally:
         stop(stubborn)
 
-    # Once the copy is gone, the same installer puts the program back.
+    # Once the copy is gone, the same installer puts the program back, and
+    # the registered quiet uninstall removes it before it returns 0 (all but
+    # the uninstaller and its folder, which a copy of it removes once it has
+    # ended).
     wine.run(args.installer, "/S")
     report.expect(installed.read_bytes() == pathlib.Path(args.exe).read_bytes(),
                   "an install after the stubborn copy ended did not replace it")
-    uninstall(report, wine, kind)
+    report.equal("the registered quiet uninstall's status", quiet_uninstall(wine, kind), 0)
+    report.expect(wine.registry_values(kind.key) is None and not installed.exists()
+                  and not wine.unix_path(kind.shortcut).exists(),
+                  "the quiet uninstall returned before the program, its entry and its shortcut were gone")
+    report.expect(wait_until(lambda: not wine.unix_path(kind.install_dir).exists(), 60),
+                  f"waited a minute for {kind.install_dir} to go after the quiet uninstall")
+    report.expect(other.poll() is None, "an uninstall ended the copy from another folder")
+    stop(other)
+    try:
+        elsewhere.unlink()
+        elsewhere.parent.rmdir()
+    except OSError as error:
+        report.expect(False, f"the copy from another folder could not be removed: {error}")
     check_nothing_left(report, wine, identity, baseline, {known_folder})
+
+
+def one_folder(report, wine, identity, args):
+    all_kinds = kinds(wine, identity["product_name"])
+    folder = SHARED_FOLDER
+    here = {name: copy.copy(kind) for name, kind in all_kinds.items()}
+    for kind in here.values():
+        kind.install_dir = folder
+    machine, user = here["all users"], here["current user"]
+    baseline = start_clean(wine, identity, all_kinds)
+
+    print("--- for all users into a folder, then for the current user into the same one", flush=True)
+    wine.run(args.installer, "/S", "/AllUsers", f"/D={folder}")
+    if not check_installed(report, wine, identity, machine, [], args):
+        report.finish()
+    before = snapshot(wine, machine)
+    status = wine.run(args.installer, "/S", "/CurrentUser", f"/D={folder}", check=False).returncode
+    report.equal("status of an install into a folder another kind of install owns", status, 3)
+    report.equal("the first install after the second was refused", snapshot(wine, machine), before)
+    report.expect(wine.registry_values(user.key) is None, f"the refused install wrote {user.key}")
+    report.expect(not wine.unix_path(user.shortcut).exists(), f"the refused install made {user.shortcut}")
+
+    print("--- uninstalling a folder that entries of both kinds name", flush=True)
+    # As an earlier installer could leave it: a per-user entry and shortcut
+    # for the same folder beside the machine's.
+    for name, value in (machine_values := wine.registry_values(machine.key)).items():
+        if name in ("DisplayName", "InstallLocation", "UninstallString", "QuietUninstallString"):
+            wine.run("reg", "add", user.key, "/v", name, "/t", "REG_SZ", "/d", value, "/f", "/reg:64")
+    report.equal("the per-user entry made by hand", (wine.registry_values(user.key) or {}).get("InstallLocation"),
+                 machine_values.get("InstallLocation"))
+    link = wine.unix_path(user.shortcut)
+    link.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copyfile(wine.unix_path(machine.shortcut), link)
+    uninstall(report, wine, machine)
+    for kind in (machine, user):
+        report.expect(wine.registry_values(kind.key) is None,
+                      f"{kind.key} is left, naming the removed {folder}")
+        report.expect(not wine.unix_path(kind.shortcut).exists(), f"{kind.shortcut} is left")
+    check_nothing_left(report, wine, identity, baseline, set())
+
+
+def clean_up(wine, identity):
+    """Takes away whatever a failed scenario left installed, so that the
+    scenarios after it (and its own second run) start with nothing."""
+    all_kinds = kinds(wine, identity["product_name"])
+    for kind in all_kinds.values():
+        wine.run("reg", "delete", kind.key, "/f", "/reg:64", check=False)
+        wine.unix_path(kind.shortcut).unlink(missing_ok=True)
+    folders = [kind.install_dir for kind in all_kinds.values()]
+    for folder in folders + [CUSTOM_FOLDER, SHARED_FOLDER, ZIP_FOLDER]:
+        shutil.rmtree(wine.unix_path(folder), ignore_errors=True)
 
 
 def check(args):
     identity = load_identity(args.identity)
     wine = Wine(args.runner, args.session)
     report = Report()
-    {"installs": installs, "running-copy": running_copy}[args.scenario](report, wine, identity, args)
+    scenarios = {"installs": installs, "running-copy": running_copy, "one-folder": one_folder}
+    try:
+        scenarios[args.scenario](report, wine, identity, args)
+    except SystemExit:
+        # A scenario that could not go on has reported what it found.
+        clean_up(wine, identity)
+        raise
+    except BaseException:
+        # What was found before the scenario stopped.
+        for problem in report.problems:
+            print(f"FAIL: {problem}")
+        clean_up(wine, identity)
+        raise
+    if report.problems:
+        clean_up(wine, identity)
     report.finish()
 
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--scenario", choices=("installs", "running-copy"), required=True)
+    parser.add_argument("--scenario", choices=("installs", "running-copy", "one-folder"), required=True)
     for option in ("identity", "runner", "session", "installer", "exe", "license", "caption", "xdotool"):
         parser.add_argument(f"--{option}", required=True)
     parser.add_argument("--stubborn", help="a program of the program's window class that will not close")

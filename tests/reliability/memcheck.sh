@@ -15,8 +15,14 @@ program=$1 closer=$2 layout=$3 suppressions=$4 seconds=${5:-10}
 eval "$("$layout")"
 title=$caption
 export QT_QPA_PLATFORM=xcb
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+# valgrind's log, and a home and a runtime folder of the check's own for
+# what the toolkit keeps there, all removed at the end.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+log=$work/valgrind.log
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
     --errors-for-leak-kinds=definite,indirect --error-exitcode=97 \

@@ -39,7 +39,8 @@ class StartGuardTest : public QObject {
         QCOMPARE(probe.exitCode(), 1);
         const QStringList lines =
             QString::fromLocal8Bit(probe.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, (QStringList{QString::fromUtf8(StartGuard::noSupportMessage), reason}));
+        QCOMPARE(lines,
+                 (QStringList{QString::fromStdString(StartGuard::noSupportMessage), reason}));
     }
 
     // A user who turned the library loader's debug messages on, to see why a

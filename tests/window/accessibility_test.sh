@@ -18,9 +18,8 @@ start_openbox
 
 # A session bus of its own, which starts the accessibility bus when the
 # checker first asks for it, and ends with the test. Both take their folder
-# and display from here, so that tests beside this one each have their own.
-export XDG_RUNTIME_DIR="$tmp/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# (the test's own runtime folder) and display from here, so that tests beside
+# this one each have their own.
 # The checker listens first and then starts the program, as a screen reader
 # that runs before the program starts.
 dbus-run-session -- "$python" "$(dirname "${BASH_SOURCE[0]}")/accessibility_check.py" \

@@ -25,9 +25,7 @@ read_layout "$scale"
 want=$device_client
 
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-# The managers write their first-run settings into a home of their own.
-export HOME=$tmp/home
-mkdir -p "$HOME"
+# The managers write their first-run settings into the test's own home.
 start_xvfb 1280x1024x24
 case $manager in
 none) ;;

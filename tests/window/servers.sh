@@ -9,6 +9,12 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/displays.sh"
 
 tmp=$(mktemp -d)
+# A home and a runtime folder of the test's own: what the servers and the
+# program keep there (openbox its log, the toolkit its runtime files) goes
+# with the scratch folder, and no test sees another's.
+export HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/runtime
+mkdir -p "$HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 pids=()
 # A window manager asked to end may hang on its way out once its display is
 # gone, and outlive the test: what has not ended a moment after being asked

@@ -28,8 +28,8 @@ fail() {
 
 read_layout 1
 unset DISPLAY QT_QPA_PLATFORM WAYLAND_SOCKET
-mkdir -m 700 "$tmp/runtime"
-export XDG_RUNTIME_DIR=$tmp/runtime WAYLAND_DISPLAY=wayland-test
+# The compositor's socket, in the test's own runtime folder.
+export WAYLAND_DISPLAY=wayland-test
 # Without software drawing and without idle blanking the headless
 # compositor's screenshots hang; --debug lets the screenshooter in.
 weston --backend=headless-backend.so --use-pixman --idle-time=0 --debug \

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -723,6 +724,61 @@ TEST_F(Form1Test, ClosingWhileRunningStopsTheHeartbeatAndEndsWithStatusZero) {
     EXPECT_EQ(form_.handle(), nullptr);
     EXPECT_FALSE(form_.heartbeat().isRunning()) << "a tick could come after closing";
     EXPECT_EQ(quitStatus_, 0);
+}
+
+bool isFont(HGDIOBJ object) {
+    return GetObjectType(object) == OBJ_FONT;
+}
+
+bool isIcon(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) {
+        return false;
+    }
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return true;
+}
+
+// What the window makes for its DPI (the buttons' font, its own icons) lives
+// while it is in use: a change of DPI replaces each and frees the one before,
+// and the last goes with the window.
+TEST(Form1Resources, EachIsFreedWhenReplacedAndWithTheWindow) {
+    auto form = std::make_unique<Form1>(GetModuleHandleW(nullptr));
+    form->show(SW_SHOWNORMAL);
+    const HWND window = form->handle();
+    const auto font = [&] {
+        return reinterpret_cast<HGDIOBJ>(
+            SendMessageW(GetDlgItem(window, IDC_COMMAND1), WM_GETFONT, 0, 0));
+    };
+    const auto icon = [&](WPARAM which) {
+        return reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+    };
+    const HGDIOBJ firstFont = font();
+    const HICON firstIcons[] = {icon(ICON_SMALL), icon(ICON_BIG)};
+    ASSERT_TRUE(isFont(firstFont));
+    ASSERT_TRUE(isIcon(firstIcons[0]) && isIcon(firstIcons[1]));
+
+    RECT frame;
+    GetWindowRect(window, &frame);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&frame));
+    ASSERT_EQ(form->failure(), nullptr);
+    const HGDIOBJ secondFont = font();
+    const HICON secondIcons[] = {icon(ICON_SMALL), icon(ICON_BIG)};
+    ASSERT_NE(secondFont, firstFont);
+    EXPECT_TRUE(isFont(secondFont));
+    EXPECT_FALSE(isFont(firstFont)) << "the font of 96 dpi is left behind";
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(secondIcons[i], firstIcons[i]) << i;
+        EXPECT_TRUE(isIcon(secondIcons[i])) << i;
+        EXPECT_FALSE(isIcon(firstIcons[i])) << "icon " << i << " of 96 dpi is left behind";
+    }
+
+    form.reset();
+    EXPECT_FALSE(isFont(secondFont)) << "the font outlives the window";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(isIcon(secondIcons[i])) << "icon " << i << " outlives the window";
+    }
 }
 
 } // namespace

@@ -132,10 +132,13 @@ TEST_P(HeartbeatTest, RaisesTheTimerResolutionOnlyOnThePlainTimerWhileRunning) {
 // checks when the beats come, not how fast anything runs.
 TEST_P(HeartbeatTest, TheTimeABeatTakesDoesNotAddToTheWait) {
     int beaten = 0;
-    Heartbeat heartbeat(100ms, [&beaten] {
-        ++beaten;
-        Sleep(40);
-    }, GetParam());
+    Heartbeat heartbeat(
+        100ms,
+        [&beaten] {
+            ++beaten;
+            Sleep(40);
+        },
+        GetParam());
     const steady_clock::time_point started = steady_clock::now();
     heartbeat.start();
     while (beaten < 10) {

@@ -2,6 +2,7 @@
 // The failures are made in-process: a hook of the window system refuses to
 // create a window of a given class, as a system out of resources would.
 #include "StartUp.h"
+#include "Identity.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,9 @@ class RefusedWindows {
         }
         if (code == HCBT_ACTIVATE) {
             const HWND box = reinterpret_cast<HWND>(wParam);
-            wchar_t className[32];
-            GetClassNameW(box, className, 32);
-            if (lstrcmpW(className, L"ZentaphylFrontForm1") == 0) {
+            wchar_t className[256];
+            GetClassNameW(box, className, 256);
+            if (lstrcmpW(className, identity::windowClass) == 0) {
                 // Not refused after all: closed, so that the test ends.
                 PostMessageW(box, WM_CLOSE, 0, 0);
             }
@@ -70,8 +71,8 @@ class RefusedWindows {
 
 int windowsOfTheProgram() {
     int count = 0;
-    for (HWND w = FindWindowW(L"ZentaphylFrontForm1", nullptr); w != nullptr;
-         w = FindWindowExW(nullptr, w, L"ZentaphylFrontForm1", nullptr)) {
+    for (HWND w = FindWindowW(identity::windowClass, nullptr); w != nullptr;
+         w = FindWindowExW(nullptr, w, identity::windowClass, nullptr)) {
         ++count;
     }
     return count;
@@ -85,7 +86,7 @@ TEST(StartUp, AWindowThatCannotBeCreatedEndsWithItsReasonAndStatusOne) {
         const wchar_t* refused;
         const wchar_t* reason;
     } cases[] = {
-        {L"ZentaphylFrontForm1", L"ZentaphylFront has to stop.\n\nCannot create the window."},
+        {identity::windowClass, L"ZentaphylFront has to stop.\n\nCannot create the window."},
         {L"BUTTON", L"ZentaphylFront has to stop.\n\nCannot create a button."},
     };
     for (const auto& c : cases) {
@@ -116,7 +117,7 @@ TEST(StartUp, AWindowThatCannotBeCreatedEndsWithItsReasonAndStatusOne) {
 // The reason as the user sees it: in a message box that stays until it is
 // answered.
 TEST(StartUp, TheReasonIsShownInAMessageBox) {
-    RefusedWindows refusal(L"ZentaphylFrontForm1");
+    RefusedWindows refusal(identity::windowClass);
     ASSERT_TRUE(refusal.installed());
     EXPECT_EQ(StartUp::run(GetModuleHandleW(nullptr), SW_SHOWNORMAL), 1);
     EXPECT_EQ(RefusedWindows::shownText(),

@@ -1,5 +1,5 @@
 // The element table's UTF-8 captions as the wide Win32 functions take them:
-// widened by character, not byte by byte.
+// widened by character, not byte by byte; and back, as a pipe takes it.
 #include "WideText.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(WideText, WidensUtf8ByCharacter) {
+TEST(WideText, WidensUtf8ByCharacterAndBack) {
     const struct {
         std::string_view utf8;
         std::wstring wide;
@@ -25,6 +25,7 @@ TEST(WideText, WidensUtf8ByCharacter) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.utf8));
         EXPECT_EQ(widen(c.utf8), c.wide);
+        EXPECT_EQ(narrow(c.wide), c.utf8);
     }
 }
 

@@ -4,6 +4,11 @@
 # Usage: source env.sh SESSION_DIR
 zentaphyl_session=$(mkdir -p "$1" && cd "$1" && pwd)
 export WINEPREFIX=$zentaphyl_session/prefix
+# Wine's server keeps its socket in the temporary folder, and a program finds
+# the session's server only there: one temporary folder for the session,
+# inside it, which ends with it.
+export TMPDIR=$zentaphyl_session/tmp
+mkdir -p "$TMPDIR"
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko: their install dialogs would wait for a click forever. No

@@ -61,7 +61,9 @@ start_display() {
     echo "$xvfb_pid" >"$session/xvfb.pid"
     # Without a window manager Wine cannot activate windows and closing one
     # takes seconds.
-    start_detached openbox openbox --sm-disable
+    # openbox keeps its log in a home of the session's own.
+    mkdir -p "$session/home"
+    HOME=$session/home start_detached openbox openbox --sm-disable
     wait_for_window_manager || true
     echo "$DISPLAY" >"$session/display"
 }
@@ -87,7 +89,7 @@ start)
     ;;
 stop)
     stop_session
-    rm -rf "$WINEPREFIX"
+    rm -rf "$WINEPREFIX" "$TMPDIR" "${session:?}/home"
     echo "Wine session stopped"
     ;;
 *)
