@@ -1,6 +1,7 @@
 #include "Handlers.h"
 
-#include <charconv>
+#include "NumberText.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -15,17 +16,13 @@ using namespace names;
 // The counters are decimal text. Text that does not start with a number reads
 // as 0, as a leading number is all that is taken from it.
 double numberOf(std::string_view text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return leadingNumber(text);
 }
 
 // The shortest text that reads back as the same number: whole numbers carry
 // no decimal point ("1", not "1.0").
 std::string textOf(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return numberText(value);
 }
 
 std::int16_t toInt16(double value) {

@@ -9,19 +9,31 @@
 
 namespace panel {
 
-std::vector<int> photographScales() {
+namespace {
+
+std::vector<int> scalesOf(std::span<const CompiledPicture> photographs) {
     std::vector<int> scales;
-    for (const CompiledPicture& p : compiledPhotographs()) {
+    for (const CompiledPicture& p : photographs) {
         scales.push_back(p.variant);
     }
     return scales;
 }
 
-ScaledPhotograph::ScaledPhotograph(double scale) {
-    const int from = pictureScaleFor(scale, photographScales());
-    const auto photographs = compiledPhotographs();
+} // namespace
+
+std::vector<int> photographScales() {
+    return scalesOf(compiledPhotographs());
+}
+
+ScaledPhotograph::ScaledPhotograph(double scale) : ScaledPhotograph(scale, compiledPhotographs()) {}
+
+ScaledPhotograph::ScaledPhotograph(double scale, std::span<const CompiledPicture> photographs) {
+    const int from = pictureScaleFor(scale, scalesOf(photographs));
+    // std::find_if, not std::ranges::find: libc++ 14 (the web build's) has
+    // no ranges algorithms yet.
     const CompiledPicture& source =
-        *std::ranges::find(photographs, from, &CompiledPicture::variant);
+        *std::find_if(photographs.begin(), photographs.end(),
+                      [from](const CompiledPicture& p) { return p.variant == from; });
     if (from == scale) {
         width_ = source.width;
         height_ = source.height;

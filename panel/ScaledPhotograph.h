@@ -1,6 +1,9 @@
 #pragma once
 
+#include "CompiledPicture.h"
+
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace panel {
@@ -17,6 +20,10 @@ std::vector<int> photographScales();
 class ScaledPhotograph {
   public:
     explicit ScaledPhotograph(double scale);
+    // The same from the photographs given instead of the compiled-in ones:
+    // a front end that loads only the density its screen needs passes that
+    // one (it lives as long as this object where it is drawn as it is).
+    ScaledPhotograph(double scale, std::span<const CompiledPicture> photographs);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -250,6 +250,6 @@ TEST_P(DesktopIcon, IsASquareRgbaMiniatureWithATransparentSurround) {
     EXPECT_EQ(qAlpha(argb.pixel(size / 2, size / 2)), 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DesktopIcon, ::testing::Values(16, 32, 48, 64, 128, 256));
+INSTANTIATE_TEST_SUITE_P(Sizes, DesktopIcon, ::testing::Values(16, 32, 48, 64, 128, 192, 256, 512));
 
 } // namespace

@@ -1,0 +1,119 @@
+#include "WebPanel.h"
+
+#include "panel/ElementTable.h"
+#include "panel/Layout.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace panel::names;
+
+constexpr WebPanel::Duration at(std::chrono::milliseconds ms) {
+    return ms;
+}
+
+std::vector<panel::Rect> boxesOf(const WebPanel::Answer& answer) {
+    std::vector<panel::Rect> boxes;
+    for (int i = 0; i < answer.boxCount; ++i) {
+        const auto* b = &answer.boxes[static_cast<std::size_t>(4 * i)];
+        boxes.push_back({b[0], b[1], b[2], b[3]});
+    }
+    return boxes;
+}
+
+bool holds(const std::vector<panel::Rect>& boxes, const panel::Rect& box) {
+    for (const panel::Rect& b : boxes) {
+        if (b == box) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class WebPanelTest : public ::testing::Test {
+  protected:
+    WebPanel page{{1, 2, 3}};
+};
+
+TEST_F(WebPanelTest, StartArmsOneBeatAwayFocusesStopAndAnnouncesRunning) {
+    const WebPanel::Answer& a = page.deliver(panel::Event::Command1Click, at(1000ms));
+    EXPECT_EQ(a.waitMs, panel::Session::beatMs);
+    EXPECT_EQ(a.focus, 2);
+    EXPECT_EQ(a.newLook, 1);
+    EXPECT_TRUE(holds(boxesOf(a), panel::pixelBox(Block1))) << "the mask is drawn again";
+}
+
+TEST_F(WebPanelTest, BoxesAreDevicePixelsOfTheCanvasScale) {
+    page.setScale(1.5);
+    const WebPanel::Answer& a = page.deliver(panel::Event::Command1Click, at(0ms));
+    EXPECT_TRUE(holds(boxesOf(a), panel::deviceBox(panel::pixelBox(Block1), 1.5)));
+    EXPECT_EQ(page.canvas().width(), panel::clientSize(1.5).width);
+}
+
+TEST_F(WebPanelTest, ALateWakeUpDeliversOneBeatAndKeepsTheGrid) {
+    page.deliver(panel::Event::Command1Click, at(0ms));
+    // A tab in the background wakes after 350 ms instead of 100.
+    const WebPanel::Answer& late = page.wake(at(350ms));
+    EXPECT_EQ(page.session().panel().text(txt1), "1") << "one beat, not three";
+    EXPECT_EQ(late.waitMs, 50) << "the next beat stays on the 100 ms grid";
+    EXPECT_GT(late.boxCount, 0);
+}
+
+TEST_F(WebPanelTest, AnEarlyWakeUpDrawsNothingAndWaitsTheRest) {
+    page.deliver(panel::Event::Command1Click, at(0ms));
+    const WebPanel::Answer& early = page.wake(at(60ms));
+    EXPECT_EQ(early.boxCount, 0);
+    EXPECT_EQ(early.waitMs, 40);
+    EXPECT_EQ(page.session().panel().text(txt1), "0");
+}
+
+TEST_F(WebPanelTest, StopLeavesNoTimerAndStartAgainKeepsTheRunningGrid) {
+    page.deliver(panel::Event::Command1Click, at(0ms));
+    EXPECT_EQ(page.deliver(panel::Event::Command1Click, at(30ms)).waitMs, 70);
+    const WebPanel::Answer& stop = page.deliver(panel::Event::Command2Click, at(50ms));
+    EXPECT_EQ(stop.waitMs, -1);
+    EXPECT_EQ(stop.focus, 1);
+    EXPECT_EQ(stop.newLook, 0);
+    // A wake-up the browser still delivers after Stop changes nothing.
+    const WebPanel::Answer& stray = page.wake(at(100ms));
+    EXPECT_EQ(stray.waitMs, -1);
+    EXPECT_EQ(stray.boxCount, 0);
+}
+
+TEST_F(WebPanelTest, ThePhotographLoadsAtTheDensityTheScaleDrawsFrom) {
+    for (const auto& [scale, density] :
+         {std::pair{1.0, 1}, {1.25, 2}, {2.0, 2}, {2.5, 3}, {4.0, 3}}) {
+        page.setScale(scale);
+        EXPECT_EQ(page.photographScale(), density) << scale;
+        const panel::Rect box = panel::pixelBox(Image3);
+        EXPECT_EQ(page.photographBytes(),
+                  static_cast<std::size_t>(box.width * density * box.height * density * 4))
+            << scale;
+    }
+}
+
+TEST_F(WebPanelTest, AScaleOfTheSameDensityKeepsThePhotographLoaded) {
+    page.setScale(2);
+    ASSERT_TRUE(page.needsPhotograph());
+    page.photographLoaded();
+    page.setScale(1.5);
+    EXPECT_FALSE(page.needsPhotograph()) << "1.5 draws from 2x too";
+    page.setScale(3);
+    EXPECT_TRUE(page.needsPhotograph());
+    page.setScale(2);
+    EXPECT_TRUE(page.needsPhotograph()) << "3x was asked for, 2x was dropped";
+}
+
+TEST_F(WebPanelTest, RepaintingAfterALoadLeavesARunningTimerAsItIs) {
+    page.deliver(panel::Event::Command1Click, at(0ms));
+    EXPECT_EQ(page.photographLoaded().waitMs, WebPanel::keepTimer);
+    EXPECT_EQ(page.deliver(panel::Event::Command2Click, at(10ms)).waitMs, -1);
+    EXPECT_EQ(page.photographLoaded().waitMs, -1);
+}
+
+} // namespace

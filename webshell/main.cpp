@@ -1,0 +1,126 @@
+// What the page calls: the panel of WebPanel.h behind plain C functions, so
+// that the page's script needs no more of emscripten than its loader.
+#include "Photographs.h"
+#include "WebPanel.h"
+#include "panel/ElementTable.h"
+#include "panel/Layout.h"
+#include "panel/SpokenLook.h"
+
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+using namespace panel::names;
+
+namespace {
+
+WebPanel& page() {
+    static WebPanel panel(std::vector<int>(photographs::scales.begin(), photographs::scales.end()));
+    return panel;
+}
+
+// The page's clock: performance.now() in milliseconds.
+WebPanel::Duration fromMs(double ms) {
+    return WebPanel::Duration(std::llround(ms * 1e6));
+}
+
+panel::ElementId button(int number) {
+    return number == 2 ? Command2 : Command1;
+}
+
+// Texts handed to the page stay valid until the next call that makes one.
+const char* handOver(std::string_view text) {
+    static std::string held;
+    held.assign(text);
+    return held.c_str();
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void zf_set_scale(double scale) {
+    page().setScale(scale);
+}
+
+EMSCRIPTEN_KEEPALIVE int zf_canvas_width() {
+    return page().canvas().width();
+}
+
+EMSCRIPTEN_KEEPALIVE int zf_canvas_height() {
+    return page().canvas().height();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* zf_canvas_pixels() {
+    return page().canvas().pixels();
+}
+
+// The file of the photograph the current scale draws from.
+EMSCRIPTEN_KEEPALIVE const char* zf_photograph_file() {
+    return photographs::fileFor(page().photographScale());
+}
+
+EMSCRIPTEN_KEEPALIVE int zf_needs_photograph() {
+    return page().needsPhotograph() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint8_t* zf_photograph_buffer() {
+    return page().photographBuffer();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t zf_photograph_bytes() {
+    return page().photographBytes();
+}
+
+EMSCRIPTEN_KEEPALIVE const WebPanel::Answer* zf_photograph_loaded() {
+    return &page().photographLoaded();
+}
+
+EMSCRIPTEN_KEEPALIVE const WebPanel::Answer* zf_paint_all() {
+    return &page().paintAll();
+}
+
+// A click of button 1 (Command1) or 2 (Command2).
+EMSCRIPTEN_KEEPALIVE const WebPanel::Answer* zf_click(int number, double nowMs) {
+    const panel::Event event =
+        number == 2 ? panel::Event::Command2Click : panel::Event::Command1Click;
+    return &page().deliver(event, fromMs(nowMs));
+}
+
+EMSCRIPTEN_KEEPALIVE const WebPanel::Answer* zf_wake(double nowMs) {
+    return &page().wake(fromMs(nowMs));
+}
+
+// The panel's accessible name, and the description of the look it shows.
+EMSCRIPTEN_KEEPALIVE const char* zf_accessible_name() {
+    return handOver(panel::accessibleName);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zf_description() {
+    return handOver(panel::describe(panel::lookOf(page().session().panel())));
+}
+
+// A button's caption, "&" before its access key; its name; its box in CSS
+// pixels (left, top, width, height); whether it is the default button.
+EMSCRIPTEN_KEEPALIVE const char* zf_button_caption(int number) {
+    return handOver(panel::entry(button(number)).caption);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zf_button_name(int number) {
+    return handOver(panel::entry(button(number)).name);
+}
+
+EMSCRIPTEN_KEEPALIVE int zf_button_box(int number, int side) {
+    const panel::Rect box = panel::pixelBox(button(number));
+    const int sides[] = {box.left, box.top, box.width, box.height};
+    return sides[side & 3];
+}
+
+EMSCRIPTEN_KEEPALIVE int zf_is_default_button(int number) {
+    return panel::entry(button(number)).isDefaultButton ? 1 : 0;
+}
+
+} // extern "C"
