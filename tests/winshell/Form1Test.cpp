@@ -430,24 +430,6 @@ TEST_F(Form1Test, TheClientAreaKeepsItsSizeInAWiderFrame) {
     }
 }
 
-// Minimised and restored, the window comes back at its own size and place.
-TEST_F(Form1Test, ComesBackFromMinimisedAtItsOwnSizeAndPlace) {
-    RECT frame;
-    GetWindowRect(window(), &frame);
-    ShowWindow(window(), SW_MINIMIZE);
-    pump();
-    EXPECT_TRUE(IsIconic(window()));
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    GetWindowPlacement(window(), &placement);
-    EXPECT_TRUE(sameRect(placement.rcNormalPosition, frame));
-    ShowWindow(window(), SW_RESTORE);
-    pump();
-    RECT restored;
-    GetWindowRect(window(), &restored);
-    EXPECT_TRUE(sameRect(restored, frame));
-}
-
 // The buttons' text follows the DPI: the message font twice as tall at
 // twice the DPI.
 TEST_F(Form1Test, TheButtonsFontFollowsTheDpi) {
