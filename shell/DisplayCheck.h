@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+
 #include <string>
 
 // The choice of window system, made before the toolkit starts, so that a

@@ -108,8 +108,8 @@ def check_changelog(report, path, identity):
 
 
 def check_manual_page(report, root, identity):
-    """man renders the page without a warning, and every file it names is in
-    the package."""
+    """man renders the page without a warning, its NAME is what whatis shows
+    of the program, and every file it names is in the package."""
     page = root / "share" / "man" / "man1" / f"{identity['executable']}.1.gz"
     environment = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MAN_KEEP_FORMATTING="")
     result = subprocess.run(["man", "--warnings", "-l", "-P", "cat", page], capture_output=True, text=True,
@@ -127,6 +127,12 @@ def check_manual_page(report, root, identity):
                       f"the manual page's ENVIRONMENT does not describe {variable}")
     report.expect("-platform wayland" in " ".join(text.split()),
                   "the manual page does not say how to ask for native Wayland")
+    # What whatis and apropos list for it: the name, then the summary as a
+    # phrase that goes on from the dash, without a capital.
+    summary = identity["summary"]
+    phrase = summary[:1].lower() + summary[1:]
+    report.expect(f"NAME {identity['executable']} - {phrase} SYNOPSIS" in " ".join(text.split()),
+                  f"the manual page's NAME is not '{identity['executable']} - {phrase}'")
     sizes = ", ".join(str(size) for size in identity["icon_sizes"][:-1])
     report.expect(f"{sizes} and {identity['icon_sizes'][-1]}" in " ".join(text.split()),
                   "the manual page does not list the icon sizes")

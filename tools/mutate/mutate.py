@@ -53,6 +53,8 @@ class Fault:
         row = [tree, self.id, self.presets, self.file, self.text, self.replacement,
                [table.suites[p] for p in self.presets],
                [table.targets.get(p, []) for p in self.presets]]
+        if any(table.excluded.get(p) for p in self.presets):
+            row.append([table.excluded.get(p) for p in self.presets])
         return hashlib.sha256(json.dumps(row).encode()).hexdigest()
 
 
@@ -62,6 +64,7 @@ class Table:
     path: pathlib.Path
     suites: dict  # preset -> test regex
     targets: dict  # preset -> the build targets the suites need (none: all)
+    excluded: dict  # preset -> tests left out of the suites (CTest's -E)
     faults: list
 
 
@@ -72,6 +75,7 @@ def parse_table(path):
     name = path.stem
     suites = {}
     targets = {}
+    excluded = {}
     faults = []
     current = None
     seen = set()
@@ -109,6 +113,9 @@ def parse_table(path):
         if words[0] == "suite" and len(words) == 3 and current is None:
             suites[words[1]] = words[2]
             continue
+        if words[0] == "exclude" and len(words) == 3 and current is None:
+            excluded[words[1]] = words[2]
+            continue
         if words[0] == "targets" and len(words) >= 3 and current is None:
             targets[words[1]] = words[2:]
             continue
@@ -126,7 +133,7 @@ def parse_table(path):
             continue
         raise TableError(f"{path}:{number}: cannot read this line: {raw}")
     finish()
-    return Table(name, path, suites, targets, faults)
+    return Table(name, path, suites, targets, excluded, faults)
 
 
 def git(repo, *args, check=True):
@@ -248,8 +255,10 @@ class Slot:
             todo += [inherits] if isinstance(inherits, str) else inherits
         return False
 
-    def test(self, preset, regex, log):
+    def test(self, preset, regex, excluded, log):
         command = ["ctest", "--preset", preset, "-R", regex, "-j", str(self.runner.test_jobs)]
+        if excluded:
+            command += ["-E", excluded]
         if self.runner.stop_on_failure:
             command.append("--stop-on-failure")
         # A test fails a fault only when it fails every attempt: a test that
@@ -274,6 +283,7 @@ class Runner:
         self.test_jobs = args.test_jobs
         self.test_timeout = args.test_timeout
         self.attempts = args.attempts
+        self.cached_only = args.cached_only
         self.stop_on_failure = True
         self.tables = tables
         self.print_lock = threading.Lock()
@@ -310,7 +320,9 @@ class Runner:
         """The owning suites pass without a fault, once per tree and preset."""
         regex = table.suites[preset]
         targets = table.targets.get(preset, [])
-        key = hashlib.sha256(json.dumps([self.tree, "baseline", preset, regex, targets]).encode())
+        excluded = table.excluded.get(preset)
+        key = [self.tree, "baseline", preset, regex, targets] + ([excluded] if excluded else [])
+        key = hashlib.sha256(json.dumps(key).encode())
         key = key.hexdigest()
         with self.baseline_guard:
             lock = self.baseline_locks.setdefault(key, threading.Lock())
@@ -322,7 +334,7 @@ class Runner:
             self.say(f"baseline    {table.name}: building and running {preset} -R '{regex}'")
             code, _ = slot.build(preset, targets, log)
             if code == 0:
-                code, _ = slot.test(preset, regex, log)
+                code, _ = slot.test(preset, regex, excluded, log)
             # Only a pass is kept: a failure is looked at again next time.
             if code == 0:
                 self.cache.put(key, {"status": "passes", "log": str(log)})
@@ -349,10 +361,11 @@ class Runner:
                 code, output = slot.build(preset, table.targets.get(preset, []), log)
                 if code != 0:
                     error = next((line.strip() for line in output.splitlines()
-                                  if "error" in line), "")
+                                  if "error:" in line or "Error" in line), "")
                     result.update(status="caught", by=f"the {preset} build", detail=error[:160])
                     break
-                code, output = slot.test(preset, table.suites[preset], log)
+                code, output = slot.test(preset, table.suites[preset],
+                                         table.excluded.get(preset), log)
                 if code != 0:
                     failing = first_failing(output)
                     if failing is None:
@@ -377,6 +390,9 @@ class Runner:
             cached = self.cache.get(key)
             if cached is not None:
                 results[(fault.table, fault.id)] = dict(cached, cached=True)
+                self.report(fault, results[(fault.table, fault.id)])
+            elif self.cached_only:
+                results[(fault.table, fault.id)] = {"status": "not run"}
                 self.report(fault, results[(fault.table, fault.id)])
             elif self.check(fault) != 1:
                 results[(fault.table, fault.id)] = {"status": "not planted"}
@@ -430,13 +446,15 @@ def summary(tables, faults, results):
         caught = status.count("caught")
         survived = [f.id for f, s in zip(chosen, status) if s == "survived"]
         missing = [f.id for f, s in zip(chosen, status) if s == "not planted"]
+        unrun = [f.id for f, s in zip(chosen, status) if s == "not run"]
         failed = [f.id for f, s in zip(chosen, status) if s == "error"]
         errors = errors or bool(failed)
         planted = caught + len(survived)
         share = f"{100 * caught / planted:.1f}" if planted else "-"
         rows.append(f"{name:<18}  {planted:>7}  {caught:>6}  {len(survived):>8}  "
                     f"{len(missing):>11}  {share:>8}")
-        for word, ids in (("survived", survived), ("not planted", missing), ("error", failed)):
+        for word, ids in (("survived", survived), ("not planted", missing), ("not run", unrun),
+                          ("error", failed)):
             if ids and not indent:
                 rows.append(f"{'':<18}  {word}: {', '.join(ids)}")
 
@@ -476,6 +494,8 @@ def main():
                         help="a limit for each test without one of its own, in seconds")
     parser.add_argument("--attempts", type=int, default=2,
                         help="runs of a failing test before it counts as failed (default 2)")
+    parser.add_argument("--cached-only", action="store_true",
+                        help="plant nothing: print the cached results, the others as not run")
     parser.add_argument("--check", action="store_true",
                         help="only read the tables and find each text at the commit")
     args = parser.parse_args()
