@@ -195,7 +195,7 @@ class FormTimerTest : public QObject {
         form.deliver(panel::Event::Command2Click);
         // Halfway between the longest a sound heartbeat can leave (the period
         // less the drawing) and the whole period a restarted one waits.
-        const int bound = Form1::beatMs() - drawingMs / 2;
+        const int bound = panel::Session::beatMs - drawingMs / 2;
         QVERIFY2(longestWait <= bound,
                  qPrintable(QStringLiteral("after a beat whose drawing took %1 ms the next was "
                                            "still %2 ms away (at most %3): the wait began after "
