@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 using namespace panel::names;
@@ -156,33 +157,39 @@ class FormTimerTest : public QObject {
     }
 
     // A beat whose drawing takes 40 ms does not push back the ones after
-    // it: the heartbeat runs on from Start, so the tenth beat comes one
-    // second after Start and ends 40 ms later. Were it started afresh on
-    // each beat, every beat would wait a whole period from the end of the
-    // one before and the ten would take 1.4 s. The bound lies between, far
-    // from both: a late wake-up on a loaded machine shows only in the beat
-    // it delays. It checks when the beats come, not how fast anything runs.
+    // it: the heartbeat runs on from Start, so when a beat's drawing is done
+    // the next beat is due at most 60 ms later. Were the heartbeat started
+    // afresh on each beat, every beat would wait a whole period from the end
+    // of the one before, and the lamps would drift late. The timer's own
+    // account of when it fires next is read right after each beat's drawing:
+    // a loaded machine only makes that wait shorter, never longer.
     void aSlowBeatDoesNotDelayTheNext() {
         Form1 form;
         QVERIFY(showAndActivate(form));
         flushPaints(form);
-        SlowPaints slow(&form, 40);
-        QElapsedTimer clock;
+        constexpr int drawingMs = 40;
+        SlowPaints slow(&form, drawingMs);
         int beats = 0;
-        qint64 tenth = 0;
+        int longestWait = 0;
         // After the window's own handler of the beat, and so after its drawing.
         connect(heartbeatOf(form), &QTimer::timeout, &form, [&] {
-            if (++beats == 10) {
-                tenth = clock.elapsed();
-            }
+            ++beats;
+            longestWait = std::max(longestWait, heartbeatOf(form)->remainingTime());
         });
-        clock.start();
         form.deliver(panel::Event::Command1Click);
-        QVERIFY2(QTest::qWaitFor([&] { return beats >= 10; }, 5000),
-                 qPrintable(QStringLiteral("only %1 beats in five seconds").arg(beats)));
+        QVERIFY2(QTest::qWaitFor([&] { return beats >= 5; }, 30000),
+                 qPrintable(QStringLiteral("only %1 of 5 beats in 30 s").arg(beats)));
         form.deliver(panel::Event::Command2Click);
-        QVERIFY2(tenth < 1250,
-                 qPrintable(QStringLiteral("the tenth beat came %1 ms after Start").arg(tenth)));
+        // Halfway between the longest a sound heartbeat can leave (the period
+        // less the drawing) and the whole period a restarted one waits.
+        const int bound = panel::Session::beatMs - drawingMs / 2;
+        QVERIFY2(longestWait <= bound,
+                 qPrintable(QStringLiteral("after a beat whose drawing took %1 ms the next was "
+                                           "still %2 ms away (at most %3): the wait began after "
+                                           "the drawing")
+                                .arg(drawingMs)
+                                .arg(longestWait)
+                                .arg(bound)));
     }
 
     void noBeatWhileIdle() {

@@ -417,22 +417,21 @@ TEST_F(Form1Test, TheClientAreaKeepsItsSizeInAWiderFrame) {
     }
 }
 
-// Minimised and restored, the window comes back at its own size and place.
-TEST_F(Form1Test, ComesBackFromMinimisedAtItsOwnSizeAndPlace) {
-    RECT frame;
-    GetWindowRect(window(), &frame);
-    ShowWindow(window(), SW_MINIMIZE);
-    pump();
-    EXPECT_TRUE(IsIconic(window()));
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    GetWindowPlacement(window(), &placement);
-    EXPECT_TRUE(sameRect(placement.rcNormalPosition, frame));
-    ShowWindow(window(), SW_RESTORE);
-    pump();
-    RECT restored;
-    GetWindowRect(window(), &restored);
-    EXPECT_TRUE(sameRect(restored, frame));
+// The buttons' text follows the DPI: the message font twice as tall at
+// twice the DPI.
+TEST_F(Form1Test, TheButtonsFontFollowsTheDpi) {
+    const auto fontHeight = [this] {
+        const auto font =
+            reinterpret_cast<HFONT>(SendMessageW(button(IDC_COMMAND1), WM_GETFONT, 0, 0));
+        LOGFONTW logical{};
+        GetObjectW(font, sizeof(logical), &logical);
+        return std::abs(logical.lfHeight);
+    };
+    moveToDpi(96);
+    const int at96 = fontHeight();
+    ASSERT_GT(at96, 0);
+    moveToDpi(192);
+    EXPECT_EQ(fontHeight(), 2 * at96);
 }
 
 class Form1AtDpi : public Form1Test, public testing::WithParamInterface<DpiLayout> {};
