@@ -11,10 +11,11 @@ closes its window from the frame: the program must end with status 0.
 Usage: accessibility_check.py <program> <layout printer>"""
 
 import os
-import shlex
 import subprocess
 import sys
 import time
+
+from layout_printer import layout
 import warnings
 
 import gi
@@ -30,14 +31,6 @@ CAPTION = PANEL = IDLE = RUNNING = None
 def fail(message):
     print(f"FAIL: {message}")
     sys.exit(1)
-
-
-def layout(printer):
-    values = {}
-    for line in subprocess.run([printer], capture_output=True, text=True, check=True).stdout.splitlines():
-        name, _, value = line.partition("=")
-        values[name] = shlex.split(value)[0] if value else ""
-    return values
 
 
 def pump(seconds):

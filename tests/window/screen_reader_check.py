@@ -15,10 +15,11 @@ Usage: screen_reader_check.py <program> <layout printer> <orca> <python3>"""
 
 import os
 import re
-import shlex
 import subprocess
 import sys
 import time
+
+from layout_printer import layout
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -38,14 +39,6 @@ def fail(message, heard=None):
     if heard is not None:
         print(f"--- Orca said, in all: {heard}")
     sys.exit(1)
-
-
-def layout(printer):
-    values = {}
-    for line in subprocess.run([printer], capture_output=True, text=True, check=True).stdout.splitlines():
-        name, _, value = line.partition("=")
-        values[name] = shlex.split(value)[0] if value else ""
-    return values
 
 
 def write(path, text):
