@@ -8,10 +8,13 @@ installs      For all users (/AllUsers), for the current user (/CurrentUser),
               program and its licence in the kind's folder, the Start-menu
               shortcut, the entry among the installed programs in the kind's
               registry, the program starting; then the silent uninstall
-              leaves nothing.
+              leaves nothing. And an uninstall of a folder that also holds a
+              file of the user's own: the file and its folder stay, the
+              program, its shortcut and its entry go.
 running-copy  An upgrade over a running copy: a per-user install found by an
               installer run without a switch, the running copy asked to
-              close (it ends with status 0) and replaced. Then a copy that
+              close (it ends with status 0) and replaced; the same over a
+              copy that takes a while to close (SLOW_CLOSE_MS). Then a copy that
               refuses to close: the silent installer and uninstaller exit
               with a non-zero status and touch no file and no registry value,
               and the registered quiet uninstall command says so by its
@@ -44,6 +47,10 @@ ROOT_NAMES = {"HKLM": "HKEY_LOCAL_MACHINE", "HKCU": "HKEY_CURRENT_USER"}
 CUSTOM_FOLDER = "C:\\ZentaphylFrontTools"
 SHARED_FOLDER = "C:\\ZentaphylFrontShared"
 ZIP_FOLDER = "C:\\ZentaphylFrontFromTheZip"
+# How long the slow stand-in copy takes to close, in milliseconds: well
+# within the few seconds the installer waits for a copy it asked to close,
+# also on a loaded machine, and well beyond a wait cut short.
+SLOW_CLOSE_MS = 2000
 
 
 class Wine:
@@ -308,6 +315,38 @@ def installs(report, wine, identity, args):
                                  args.caption, args)
         uninstall(report, wine, kind)
         check_nothing_left(report, wine, identity, baseline, {known_folder})
+    users_file_kept(report, wine, identity, args, all_kinds, known_folder)
+
+
+def users_file_kept(report, wine, identity, args, all_kinds, known_folder):
+    """An uninstall removes exactly what the install put there: a file of the
+    user's own in the program's folder stays, and so does its folder; the
+    program, its shortcut and its entry among the installed programs go."""
+    kind = all_kinds["all users"]
+    print("--- uninstalling a folder that also holds a file of the user's own", flush=True)
+    baseline = start_clean(wine, identity, all_kinds)
+    wine.run(args.installer, "/S", "/AllUsers")
+    folder = wine.unix_path(kind.install_dir)
+    own = folder / "notes.txt"
+    own.write_bytes(b"the user's own notes\r\n")
+    # The deployment tool's command: the uninstall is done when it returns.
+    report.equal("the registered quiet uninstall's status", quiet_uninstall(wine, kind), 0)
+    report.expect(wine.registry_values(kind.key) is None,
+                  f"the uninstall left {kind.key}, naming a folder without the program")
+    report.expect(not wine.unix_path(kind.shortcut).exists(), f"the uninstall left {kind.shortcut}")
+
+    def held():
+        return sorted(p.name for p in folder.iterdir()) if folder.is_dir() else None
+    # The uninstaller itself goes once its copy has seen it end.
+    report.expect(wait_until(lambda: held() == [own.name], 60),
+                  f"waited a minute for {kind.install_dir} to hold just {own.name}: it holds {held()}")
+    report.expect(own.is_file() and own.read_bytes() == b"the user's own notes\r\n",
+                  f"the uninstall changed {own.name}, the user's own file")
+    # The user's own file goes the user's way.
+    own.unlink(missing_ok=True)
+    if folder.is_dir() and not any(folder.iterdir()):
+        folder.rmdir()
+    check_nothing_left(report, wine, identity, baseline, {known_folder})
 
 
 def snapshot(wine, kind):
@@ -369,6 +408,26 @@ def running_copy(report, wine, identity, args):
     report.expect(installed.read_bytes() == pathlib.Path(args.exe).read_bytes(),
                   "the running copy was not replaced by the built program")
     check_installed(report, wine, identity, kind, [all_kinds["all users"]], args)
+
+    print(f"--- upgrade over a copy that takes {SLOW_CLOSE_MS / 1000:g} s to close", flush=True)
+    shutil.copyfile(args.stubborn, installed)
+    slow = wine.start(program, str(SLOW_CLOSE_MS))
+    try:
+        report.expect(window_shown(args, wine, "Slow copy"), "the slow copy showed no window")
+        started = time.monotonic()
+        status = wine.run(args.installer, "/S", check=False).returncode
+        print(f"installer exit status {status} after {time.monotonic() - started:.1f} s")
+        report.equal(f"installer's exit status over a copy that takes {SLOW_CLOSE_MS} ms to close",
+                     status, 0)
+        try:
+            ended = slow.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            ended = "none: it still runs"
+        report.equal("exit status of the slow copy the installer closed", ended, 0)
+    finally:
+        stop(slow)
+    report.expect(installed.read_bytes() == pathlib.Path(args.exe).read_bytes(),
+                  "the slow copy was not replaced by the built program")
 
     print("--- install and uninstall while a copy refuses to close", flush=True)
     shutil.copyfile(args.stubborn, installed)

@@ -4,7 +4,9 @@ afresh in a scratch folder: its one suite checks a value file. Of three
 faults one breaks the checked value (caught, by that test), one changes a
 value nobody checks (survived) and one names a text that is not in the file
 (not planted). A test outside the table's suite that always fails must not
-run. A second run takes every result from the cache and builds nothing; a
+run. The checked test needs a fixture, as the Windows tests need their Wine
+session: the fixture's cleanup must have run after each fault, also after
+the caught one, where CTest stops at the failure. A second run takes every result from the cache and builds nothing; a
 text that occurs twice in its file is refused before anything is built.
 
 Usage: mutate_runner_test.py <runner> <scratch folder>
@@ -39,6 +41,11 @@ enable_testing()
 add_test(NAME fix.answer COMMAND ${CMAKE_COMMAND}
          -DVALUES=${PROJECT_SOURCE_DIR}/values.txt -P ${PROJECT_SOURCE_DIR}/check.cmake)
 add_test(NAME other.always_fails COMMAND ${CMAKE_COMMAND} -E false)
+add_test(NAME session.start COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/session-running)
+add_test(NAME session.stop COMMAND ${CMAKE_COMMAND} -E rm -f ${PROJECT_BINARY_DIR}/session-running)
+set_tests_properties(session.start PROPERTIES FIXTURES_SETUP session)
+set_tests_properties(session.stop PROPERTIES FIXTURES_CLEANUP session)
+set_tests_properties(fix.answer PROPERTIES FIXTURES_REQUIRED session)
 """)
 write(repo / "check.cmake", """\
 cmake_minimum_required(VERSION 3.25)
@@ -118,6 +125,8 @@ for tree in (scratch / "work").glob("tree-*"):
     status = subprocess.run(["git", "-C", str(tree), "status", "--porcelain",
                              "--untracked-files=no"], capture_output=True, text=True).stdout
     check(status == "", f"{tree.name} is left with a planted fault: {status}")
+    for running in tree.glob("build/*/session-running"):
+        check(False, f"{tree.name}: the fixture's cleanup did not run, {running} is left")
 
 before = sorted(p.stat().st_mtime_ns for p in logs.rglob("*.log"))
 code, out, err = run(tables)

@@ -269,7 +269,32 @@ class Slot:
             command += ["--repeat", f"until-pass:{self.runner.attempts}"]
         if self.runner.test_timeout:
             command += ["--timeout", str(self.runner.test_timeout)]
-        return self.run(command, log)
+        code, output = self.run(command, log)
+        if code != 0 and self.runner.stop_on_failure:
+            self.clean_up(preset, regex, excluded, log)
+        return code, output
+
+    def clean_up(self, preset, regex, excluded, log):
+        """Runs the tests that end the suite's fixtures (the Windows build's
+        Wine session: its server and virtual display), which CTest skips
+        once it has stopped at a failure, so that nothing a fixture started
+        is left running. Their failure changes no result."""
+        command = ["ctest", "--preset", preset, "-R", regex, "--show-only=json-v1"]
+        if excluded:
+            command += ["-E", excluded]
+        listing = subprocess.run(command, cwd=self.tree, env=self.runner.environment,
+                                 capture_output=True, text=True, errors="replace")
+        try:
+            tests = json.loads(listing.stdout).get("tests", [])
+        except ValueError:
+            tests = []
+        names = [test["name"] for test in tests
+                 if any(p.get("name") == "FIXTURES_CLEANUP" for p in test.get("properties", []))]
+        if not names:
+            return
+        exact = "|".join(re.sub(r"([][.^$*+?(){}|\\])", r"\\\1", name) for name in names)
+        # Only those: no fixture adds its setup back.
+        self.run(["ctest", "--preset", preset, "-R", f"^({exact})$", "-FA", ".*"], log)
 
 
 class Runner:
