@@ -3,8 +3,8 @@
 # The loader sits at a fixed address (0x7d000000), and the system starts its
 # heap at a random place up to 1 GiB above it; Wine needs the addresses from
 # 0x7ff00000 up (the shared user data at 0x7ffe0000 among them), and Debian's
-# Wine has no preloader to reserve them first. About one start in seven
-# hundred put the heap there, and Wine ended before the program had run
+# Wine has no preloader to reserve them first. About one start in a
+# thousand put the heap there, and Wine ended before the program had run
 # ("failed to map the shared user data: c0000018"). Without randomization the
 # heap always starts right after the loader. Every Wine process the loader
 # starts inherits the fixed layout.
