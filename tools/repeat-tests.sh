@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs a built preset's tests N times in a row, as tools/test.sh runs them,
 # optionally beside BUSY_LOOPS busy loops that load the machine, and reports
-# every test that failed (its name, the run, the end of its output), every
-# test that passed only on a second try, and a closing count. Nothing is
-# built: build the preset first (cmake --build --preset PRESET).
+# every test that failed (its name, the run, the end of its output) and a
+# closing count. Nothing is built: build the preset first
+# (cmake --build --preset PRESET).
 #   tools/repeat-tests.sh PRESET N [BUSY_LOOPS]
 # Each run's output and CTest's record of it stay in build/PRESET/repeat/.
 set -euo pipefail
@@ -36,26 +36,21 @@ done
 record=$build/repeat
 rm -rf "$record"
 mkdir -p "$record"
-failed_runs=0 failures=0 second_tries=0
+failed_runs=0 failures=0
 for run in $(seq "$runs"); do
     started=$SECONDS
     status=0
     run_suite "$preset" >"$record/run-$run.out" 2>&1 || status=$?
     cp "$build/Testing/Temporary/LastTest.log" "$record/run-$run.log"
     failed=$(failed_attempts "$record/run-$run.log")
-    repeated=$(passed_when_repeated "$record/run-$run.log")
     echo "run $run of $runs: status $status in $((SECONDS - started)) s, load $(cut -d' ' -f1-3 /proc/loadavg)"
     if [ -n "$failed" ]; then
-        echo "run $run: failed attempts, each with the end of its output:"
+        echo "run $run: failed tests, each with the end of its output:"
         indent <<<"$failed"
         failures=$((failures + $(test_attempts "$record/run-$run.log" | grep -vc '^Passed' || true)))
-    fi
-    if [ -n "$repeated" ]; then
-        echo "run $run: passed only on a second try: $(tr '\n' ' ' <<<"$repeated")"
-        second_tries=$((second_tries + $(wc -l <<<"$repeated")))
     fi
     [ "$status" -eq 0 ] || failed_runs=$((failed_runs + 1))
 done
 echo "== $preset: $runs runs beside $busy busy loops on $(nproc) processors:" \
-    "$failed_runs failed, $failures failed attempts, $second_tries passed only on a second try"
+    "$failed_runs failed, $failures failed tests"
 [ "$failed_runs" -eq 0 ] && [ "$failures" -eq 0 ]

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -130,33 +131,41 @@ TEST_P(HeartbeatTest, RaisesTheTimerResolutionOnlyOnThePlainTimerWhileRunning) {
 }
 
 // A beat whose work takes 40 ms: the wait that follows is shortened by it,
-// so the tenth beat still comes one second after the start and ends 40 ms
-// later, 1.04 s in all. Were each wait a whole period from the end of the
-// beat before, the ten would take 1.4 s. The bound lies between, far from
-// both: on a loaded machine a wake-up may be late, but on the grid only the
-// last one's lateness shows, where it would add up beat after beat. It
-// checks when the beats come, not how fast anything runs.
+// so each beat's timer is due at the next grid point, at most one period
+// after the beat began. Were the wait a whole period from the end of the
+// beat's work, it would be due 40 ms later than that. Each wait gives the
+// timer until 20 ms past the bound: the system handles the timer's due time
+// and the wait's end in the order of their times, so a late wake-up of this
+// test, however late, never turns a timer that was due in time into a
+// timeout. It checks when the beats are due, not how fast anything runs.
 TEST_P(HeartbeatTest, TheTimeABeatTakesDoesNotAddToTheWait) {
+    constexpr milliseconds beatPeriod{100};
+    constexpr milliseconds work{40};
+    constexpr milliseconds grace{20};
     int beaten = 0;
+    steady_clock::time_point beganLast;
     Heartbeat heartbeat(
-        100ms,
-        [&beaten] {
+        beatPeriod,
+        [&] {
+            beganLast = steady_clock::now();
             ++beaten;
-            Sleep(40);
+            Sleep(static_cast<DWORD>(work.count()));
         },
         GetParam());
-    const steady_clock::time_point started = steady_clock::now();
     heartbeat.start();
+    // Taken after the start, so the first deadline lies at most a period
+    // after it, as each later one lies after the beat before it began.
+    beganLast = steady_clock::now();
     while (beaten < 10) {
-        ASSERT_EQ(WaitForSingleObject(heartbeat.waitHandle(), 2000), WAIT_OBJECT_0)
-            << "no wake-up within two seconds after beat " << beaten;
+        const auto dueBy = beganLast + beatPeriod;
+        const auto left = duration_cast<milliseconds>(dueBy - steady_clock::now()) + grace;
+        const DWORD wait = static_cast<DWORD>(std::max(left, grace).count());
+        ASSERT_EQ(WaitForSingleObject(heartbeat.waitHandle(), wait), WAIT_OBJECT_0)
+            << "after beat " << beaten << " the timer was not due within a period of the beat's"
+            << " start: the beat's work was added to the wait";
         heartbeat.signalled();
     }
-    const steady_clock::duration lasted = steady_clock::now() - started;
     heartbeat.stop();
-    EXPECT_GE(lasted, 1s) << "the tenth beat came before its deadline";
-    EXPECT_LT(lasted, 1250ms) << "ten beats lasted " << duration_cast<milliseconds>(lasted).count()
-                              << " ms";
 }
 
 // Start pressed again while it runs (as Alt+S does, or Start clicked twice)

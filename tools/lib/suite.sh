@@ -5,30 +5,13 @@
 # tree; it defines functions and changes nothing else.
 
 # Runs the tests of a built preset, as many at once as the processors this
-# run may use (nproc honours a CPU affinity such as taskset's), and ends with
-# CTest's status. Under Wine a failed test runs once more (Wine now and then
-# ends a program before it has run at all); ZENTAPHYL_TEST_RETRY=0 turns that
-# off. A test that passed only on its second try is listed at the end with the
-# end of its first try's output, so that a flaky fault still shows.
+# run may use (nproc honours a CPU affinity such as taskset's), each once,
+# and ends with CTest's status.
 #   run_suite PRESET [CTEST OPTIONS...]
 run_suite() {
-    local preset=$1 status=0 repeated log
+    local preset=$1
     shift
-    local options=(-j "$(nproc)")
-    if [ "$preset" = windows ] && [ "${ZENTAPHYL_TEST_RETRY:-1}" != 0 ]; then
-        options+=(--repeat until-pass:2)
-    fi
-    ctest --preset "$preset" "${options[@]}" "$@" || status=$?
-    log=build/$preset/Testing/Temporary/LastTest.log
-    [ -f "$log" ] || return "$status"
-    repeated=$(passed_when_repeated "$log")
-    if [ -n "$repeated" ]; then
-        echo "== $preset: passed only on a second try (ZENTAPHYL_TEST_RETRY=0 runs each once):"
-        indent <<<"$repeated"
-        echo "== what their first tries said:"
-        failed_attempts "$log"
-    fi
-    return "$status"
+    ctest --preset "$preset" -j "$(nproc)" "$@"
 }
 
 # Its input, each line indented.
@@ -66,13 +49,4 @@ failed_attempts() {
             if ($0 != "Test Passed.") show()
             ended = 0
         }' "$1"
-}
-
-# The tests that passed only when run again after a failed attempt, one name
-# a line.
-#   passed_when_repeated LOG
-passed_when_repeated() {
-    test_attempts "$1" | awk -F '\t' '
-        $1 != "Passed" { failed[$2] = 1; next }
-        failed[$2] && !shown[$2]++ { print $2 }'
 }

@@ -25,7 +25,11 @@ zentaphyl_find() {
     echo "Wine is not installed (looked for $*)" >&2
     return 1
 }
-ZENTAPHYL_WINE=$(zentaphyl_find wine64)
+ZENTAPHYL_WINE_LOADER=$(zentaphyl_find wine64)
+export ZENTAPHYL_WINE_LOADER
+# What every script runs Windows programs with: the loader, always at the
+# same addresses (wine.sh says why).
+ZENTAPHYL_WINE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine.sh
 # The server itself, not Debian's wrapper, which forces -p0.
 ZENTAPHYL_WINESERVER=$(zentaphyl_find wineserver64 wineserver)
 

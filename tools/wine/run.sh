@@ -13,13 +13,22 @@ export WINEDEBUG=${WINEDEBUG:--all,err+all}
 # shellcheck source=tools/wine/env.sh
 source "$here/env.sh" "$1"
 shift
+program=${1##*/}
+# A boot that fails ends the script (errexit) before the program has run:
+# say so, with the end of the boot's log.
+trap 'status=$?
+if [ "$status" -ne 0 ]; then
+    echo "run.sh: booting the Wine prefix for $program failed with status $status; its log ends:" >&2
+    tail -n 20 "$zentaphyl_session/boot.log" >&2 || true
+fi' EXIT
 ZENTAPHYL_BOOTED_BY=$PPID zentaphyl_wine_boot
+trap - EXIT
 # The program ends with this script: whoever ends the script (a test that
 # kills what it started, or CTest at a time limit) ends the program too.
 status=0
 setpriv --pdeathsig KILL -- "$ZENTAPHYL_WINE" "$@" || status=$?
 # A test's report then tells a program that failed from one that never ran.
 if [ "$status" -ne 0 ]; then
-    echo "run.sh: ${1##*/} under Wine ended with status $status" >&2
+    echo "run.sh: $program under Wine ended with status $status" >&2
 fi
 exit "$status"
