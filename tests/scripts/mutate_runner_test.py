@@ -6,8 +6,9 @@ value nobody checks (survived) and one names a text that is not in the file
 (not planted). A test outside the table's suite that always fails must not
 run. The checked test needs a fixture, as the Windows tests need their Wine
 session: the fixture's cleanup must have run after each fault, also after
-the caught one, where CTest stops at the failure. A second run takes every result from the cache and builds nothing; a
-text that occurs twice in its file is refused before anything is built.
+the caught one, where CTest stops at the failure. A second run takes every
+result from the cache and builds nothing; a text that occurs twice in its
+file is refused before anything is built.
 
 Usage: mutate_runner_test.py <runner> <scratch folder>
 """
