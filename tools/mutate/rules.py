@@ -32,6 +32,7 @@ and the first N are the sample.
 
 import argparse
 import dataclasses
+import glob
 import hashlib
 import pathlib
 import re
@@ -44,6 +45,7 @@ sys.path.append("/usr/lib/python3/dist-packages")
 
 HERE = pathlib.Path(__file__).resolve().parent
 
+MINGW = "/usr/lib/gcc/x86_64-w64-mingw32/12-posix/include"
 QT = "/usr/include/x86_64-linux-gnu/qt6"
 QT_ARGS = [f"-I{QT}"] + [f"-I{QT}/{m}" for m in ("QtCore", "QtGui", "QtWidgets", "QtDBus")] + ["-fPIC"]
 
@@ -53,11 +55,17 @@ FOLDERS = {
     "panel": {"dirs": ["panel"], "args": []},
     "shell": {"dirs": ["shell"], "args": QT_ARGS},
     "winshell": {"dirs": ["winshell"],
-                 "args": ["--target=x86_64-w64-mingw32", "-DUNICODE", "-D_UNICODE"]},
+                 "args": ["--target=x86_64-w64-mingw32", "-DUNICODE", "-D_UNICODE", "-nostdinc++"] +
+                         [f"-isystem{MINGW}/{d}" for d in ("c++", "c++/x86_64-w64-mingw32",
+                                                            "c++/backward")]},
     "webshell": {"dirs": ["webshell"], "args": ["-I/usr/share/emscripten/system/include"]},
     "assetgen": {"dirs": ["tools/assetgen"], "args": QT_ARGS},
 }
 SOURCE_SUFFIXES = (".cpp", ".h")
+# The compiler's own headers (intrinsics) for every target, as clang has them.
+RESOURCE_DIRS = sorted(glob.glob("/usr/lib/llvm-14/lib/clang/*"))
+
+STUBS = "generated-stubs"
 
 RELATIONAL = {"<": "<=", "<=": "<", ">": ">=", ">=": ">"}
 EQUALITY = {"==": "!=", "!=": "=="}
@@ -107,8 +115,9 @@ def clang():
 
 def parse_args(folder, root):
     dirs = sorted({str(root / d) for f in FOLDERS.values() for d in f["dirs"]})
+    resource = [f"-resource-dir={RESOURCE_DIRS[-1]}"] if RESOURCE_DIRS else []
     return (["-x", "c++", "-std=c++20", f"-I{root}"] + [f"-I{d}" for d in dirs] +
-            FOLDERS[folder]["args"])
+            [f"-I{root / STUBS}"] + resource + FOLDERS[folder]["args"])
 
 
 def mutants_of_file(root, file, folder):
@@ -337,6 +346,25 @@ class Source:
         archive = subprocess.run(["git", "-C", str(repo), "archive", commit, "--", *dirs],
                                  check=True, capture_output=True).stdout
         subprocess.run(["tar", "-x", "-C", str(self.root)], input=archive, check=True)
+        self.stub_generated()
+
+    def stub_generated(self):
+        """Empty headers for those the build generates (the baked pictures,
+        the program's identity): the parser goes on past them, where a
+        missing header would stop it."""
+        stubs = self.root / STUBS
+        stubs.mkdir()
+        include = re.compile(rb'^\s*#\s*include\s*"([^"]+)"', re.M)
+        for path in self.root.rglob("*"):
+            if path.suffix not in SOURCE_SUFFIXES or STUBS in path.parts:
+                continue
+            for name in include.findall(path.read_bytes()):
+                name = name.decode()
+                candidates = [path.parent / name, self.root / name] + [
+                    self.root / d / name for f in FOLDERS.values() for d in f["dirs"]]
+                if not any(c.exists() for c in candidates):
+                    (stubs / name).parent.mkdir(parents=True, exist_ok=True)
+                    (stubs / name).touch()
 
     def __enter__(self):
         return self
