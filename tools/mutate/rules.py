@@ -58,7 +58,8 @@ FOLDERS = {
                  "args": ["--target=x86_64-w64-mingw32", "-DUNICODE", "-D_UNICODE", "-nostdinc++"] +
                          [f"-isystem{MINGW}/{d}" for d in ("c++", "c++/x86_64-w64-mingw32",
                                                             "c++/backward")]},
-    "webshell": {"dirs": ["webshell"], "args": ["-I/usr/share/emscripten/system/include"]},
+    "webshell": {"dirs": ["webshell"], "args": ["-I/usr/share/emscripten/system/include",
+                                          "-I/usr/share/emscripten/cache/sysroot/include"]},
     "assetgen": {"dirs": ["tools/assetgen"], "args": QT_ARGS},
 }
 SOURCE_SUFFIXES = (".cpp", ".h")
@@ -342,7 +343,7 @@ class Source:
     def __init__(self, repo, commit):
         self.directory = tempfile.TemporaryDirectory(prefix="zentaphyl-rules-")
         self.root = pathlib.Path(self.directory.name)
-        dirs = sorted({d for f in FOLDERS.values() for d in f["dirs"]})
+        dirs = sorted({d for f in FOLDERS.values() for d in f["dirs"]} | {"cmake"})
         archive = subprocess.run(["git", "-C", str(repo), "archive", commit, "--", *dirs],
                                  check=True, capture_output=True).stdout
         subprocess.run(["tar", "-x", "-C", str(self.root)], input=archive, check=True)
@@ -364,7 +365,8 @@ class Source:
                     self.root / d / name for f in FOLDERS.values() for d in f["dirs"]]
                 if not any(c.exists() for c in candidates):
                     (stubs / name).parent.mkdir(parents=True, exist_ok=True)
-                    (stubs / name).touch()
+                    template = self.root / "cmake" / (name + ".in")
+                    (stubs / name).write_bytes(template.read_bytes() if template.exists() else b"")
 
     def __enter__(self):
         return self
