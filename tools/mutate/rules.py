@@ -59,7 +59,7 @@ FOLDERS = {
                          [f"-isystem{MINGW}/{d}" for d in ("c++", "c++/x86_64-w64-mingw32",
                                                             "c++/backward")]},
     "webshell": {"dirs": ["webshell"], "args": ["-I/usr/share/emscripten/system/include",
-                                          "-I/usr/share/emscripten/cache/sysroot/include"]},
+                                          "-I/usr/share/emscripten/cache/sysroot/include/emscripten"]},
     "assetgen": {"dirs": ["tools/assetgen"], "args": QT_ARGS},
 }
 SOURCE_SUFFIXES = (".cpp", ".h")
