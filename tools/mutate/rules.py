@@ -282,7 +282,7 @@ def mutants_of_file(root, file, folder):
                       types.SCHAR, types.CHAR_U, types.DOUBLE, types.FLOAT, types.LONGDOUBLE,
                       types.WCHAR, types.CHAR16, types.CHAR32):
             replacement = "1" if original.strip() in ("0", "0.0") else "0"
-        elif kind == types.ENUM:
+        elif kind in (types.ENUM, types.LVALUEREFERENCE, types.RVALUEREFERENCE):
             return  # no value of its own to put in its place
         elif kind in (types.POINTER, types.MEMBERPOINTER, types.NULLPTR):
             replacement = "nullptr" if original != "nullptr" else None
