@@ -44,6 +44,8 @@ import tempfile
 sys.path.append("/usr/lib/python3/dist-packages")
 
 HERE = pathlib.Path(__file__).resolve().parent
+# Changed when the operators change, so that a cached sample is made again.
+VERSION = 1
 
 MINGW = "/usr/lib/gcc/x86_64-w64-mingw32/12-posix/include"
 QT = "/usr/include/x86_64-linux-gnu/qt6"
