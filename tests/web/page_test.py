@@ -551,14 +551,19 @@ def case_failures(args):
             const s = document.getElementById('status');
             return s.hidden ? '' : s.textContent;"""))
         # One line: no taller than the line and the padding around it.
-        height, line, canvas_hidden = page.script("""
+        height, line, canvas_hidden, buttons_shown = page.script("""
             const s = document.getElementById('status');
             const style = getComputedStyle(s);
             return [s.getBoundingClientRect().height,
                     parseFloat(style.lineHeight) + parseFloat(style.paddingTop) +
                     parseFloat(style.paddingBottom),
-                    document.getElementById('panel').hidden];""")
+                    document.getElementById('panel').hidden,
+                    [...document.querySelectorAll('#Form1 button')]
+                        .filter((b) => b.getClientRects().length > 0)
+                        .map((b) => b.textContent)];""")
+        # The line alone: no panel, and no button that could not work.
         check(canvas_hidden, "%s: the canvas still shows" % url)
+        check(not buttons_shown, "%s: the buttons %s still show" % (url, buttons_shown))
         check(height <= line + 1, "%s: the message takes %s px, more than one line of %s"
               % (url, height, line))
         return text
