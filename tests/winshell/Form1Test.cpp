@@ -674,8 +674,21 @@ TEST(AccessKeys, TheKeyOfACaption) {
         const char* caption;
         UINT key;
     } cases[] = {
-        {"&Start", 'S'}, {"S&top", 'T'},   {"&9 lives", '9'},         {"Fish && &Chips", 'C'},
-        {"No key", 0},   {"Trailing&", 0}, {"&\xc3\xa9t\xc3\xa9", 0},
+        {"&Start", 'S'},
+        {"S&top", 'T'},
+        {"&9 lives", '9'},
+        {"Fish && &Chips", 'C'},
+        {"No key", 0},
+        {"Trailing&", 0},
+        {"&\xc3\xa9t\xc3\xa9", 0},
+        // The ends of the letters and digits, and the signs just beyond them.
+        {"&All", 'A'},
+        {"&Zoom", 'Z'},
+        {"&0", '0'},
+        {"&@", 0},
+        {"&[", 0},
+        {"&/", 0},
+        {"&:", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AccessKeys::virtualKey(c.caption), c.key) << c.caption;
