@@ -171,8 +171,12 @@ class Cache:
         except (OSError, ValueError):
             return {}
 
-    def get(self, key):
+    def get(self, key, fresh=False):
+        """The cached result; fresh: also what another run sharing the
+        cache has written since."""
         with self.lock:
+            if fresh and key not in self.entries:
+                self.entries = {**self.read(), **self.entries}
             return self.entries.get(key)
 
     def put(self, key, value):
@@ -344,6 +348,7 @@ class Runner:
         self.attempts = args.attempts
         self.cached_only = args.cached_only
         self.stop_on_failure = True
+        self.reverse = args.reverse
         self.tables = tables
         self.equivalent = {}
         self.print_lock = threading.Lock()
@@ -453,7 +458,7 @@ class Runner:
         place = {}
         for fault in faults:
             place[(fault.table, fault.id)] = sum(1 for f in place if f[0] == fault.table)
-        faults = sorted(faults, key=lambda f: place[(f.table, f.id)])
+        faults = sorted(faults, key=lambda f: place[(f.table, f.id)], reverse=self.reverse)
         for fault in faults:
             key = fault.key(self.tree, self.tables[fault.table])
             cached = self.cache.get(key)
@@ -483,6 +488,12 @@ class Runner:
                     fault, key = todo.get_nowait()
                 except queue.Empty:
                     return
+                done = self.cache.get(key, fresh=True)
+                if done is not None:
+                    # Run meanwhile by another run that shares the cache.
+                    results[(fault.table, fault.id)] = dict(done, cached=True)
+                    self.report(fault, results[(fault.table, fault.id)])
+                    continue
                 started = time.monotonic()
                 result = self.plant(slot, fault)
                 result["seconds"] = round(time.monotonic() - started)
@@ -646,6 +657,9 @@ def main():
                         help="a limit for each test without one of its own, in seconds")
     parser.add_argument("--attempts", type=int, default=2,
                         help="runs of a failing test before it counts as failed (default 2)")
+    parser.add_argument("--reverse", action="store_true",
+                        help="take the faults from the last: a second run that shares the "
+                             "cache meets the first in the middle")
     parser.add_argument("--cached-only", action="store_true",
                         help="plant nothing: print the cached results, the others as not run")
     parser.add_argument("--check", action="store_true",
