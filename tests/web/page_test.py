@@ -586,6 +586,17 @@ def case_failures(args):
             finally:
                 shutil.rmtree(folder, ignore_errors=True)
             check(word in text, "without %s it says %r" % (missing, text))
+        if args.browser == "chromium":
+            # A browser without WebAssembly (Chromium, with it taken away
+            # before the page's scripts run) says what it lacks.
+            added = page.cdp("Page.addScriptToEvaluateOnNewDocument",
+                             source="delete globalThis.WebAssembly;")
+            try:
+                text = status(page, page.server.origin + "/index.html")
+            finally:
+                page.cdp("Page.removeScriptToEvaluateOnNewDocument",
+                         identifier=added["identifier"])
+            check("WebAssembly" in text, "without WebAssembly it says %r" % text)
 
 
 def identity_values(source):
