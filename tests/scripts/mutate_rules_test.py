@@ -4,13 +4,19 @@ C++ file of its own: each operator makes the faults it should and none
 where a token only looks like an operator (a template's angle brackets, an
 include's, a string's '+', a unary minus); a fault's text is found at its
 offset; the sample for a seed is the same every time and after an edit
-elsewhere in the file, and another seed gives another.
+elsewhere in the file, and another seed gives another. Then mutate.py
+--rules on a tiny repository: each fault is planted at its place and judged
+by the folder's suite (a check of the file's text), a survivor is named, a
+fault listed as equivalent is counted so and not run, and a second run
+takes the rest from the cache.
 
 Usage: mutate_rules_test.py <tools/mutate folder> <scratch folder>
 """
 
+import json
 import pathlib
 import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, sys.argv[1])
@@ -118,6 +124,86 @@ check({m.line for m in rules.choose(moved, "7", 6)} ==
 check(set(first) != {m.key for m in rules.choose(mutants, "8", 6)},
       "another seed chose the same sample")
 check(len(first) == 6, f"a sample of 6 has {len(first)}")
+
+
+# mutate.py --rules on a repository whose one product file has three faults:
+# the boundary and the returned value break the checked text, the negated
+# condition keeps it ("!(a < b)" still holds "a < b").
+repo = scratch / "repo"
+shutil.rmtree(repo, ignore_errors=True)
+(repo / "panel").mkdir(parents=True)
+(repo / "panel" / "Pick.cpp").write_text("int pick(int a, int b) {\n    return a < b ? a : b;\n}\n")
+(repo / "CMakeLists.txt").write_text("""\
+cmake_minimum_required(VERSION 3.25)
+project(fixture NONE)
+enable_testing()
+add_test(NAME panel.pick COMMAND ${CMAKE_COMMAND}
+         -DFILE=${PROJECT_SOURCE_DIR}/panel/Pick.cpp -P ${PROJECT_SOURCE_DIR}/check.cmake)
+""")
+(repo / "check.cmake").write_text("""\
+file(READ ${FILE} text)
+string(FIND "${text}" "a < b" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the comparison is gone")
+endif()
+""")
+(repo / "CMakePresets.json").write_text(json.dumps({
+    "version": 6,
+    "configurePresets": [{"name": "default", "generator": "Ninja",
+                          "binaryDir": "${sourceDir}/build/default"}],
+    "buildPresets": [{"name": "default", "configurePreset": "default"}],
+    "testPresets": [{"name": "default", "configurePreset": "default",
+                     "execution": {"noTestsAction": "error"}}]}))
+tables = scratch / "tables"
+shutil.rmtree(tables, ignore_errors=True)
+tables.mkdir()
+(tables / "panel.faults").write_text("suite default ^panel\\.\n")
+for command in (["init", "--quiet"], ["add", "."],
+                ["-c", "user.name=fixture", "-c", "user.email=fixture@invalid",
+                 "commit", "--quiet", "-m", "fixture"]):
+    subprocess.run(["git", "-C", str(repo), *command], check=True)
+
+
+def run_rules():
+    result = subprocess.run(
+        [sys.executable, str(pathlib.Path(sys.argv[1]) / "mutate.py"), "--rules", "panel",
+         "--repo", str(repo), "--table-dir", str(tables), "--scratch", str(scratch / "work"),
+         "--build-jobs", "1", "--test-jobs", "1"],
+        capture_output=True, text=True, timeout=240)
+    check(result.returncode == 0, f"mutate.py --rules: exit status {result.returncode}\n"
+                                  f"{result.stdout}\n{result.stderr}")
+    return result.stdout
+
+
+def status_of(output, operator):
+    line = next((line for line in output.splitlines()
+                 if f"panel/{operator}.panel/Pick.cpp:2:" in line), "")
+    return line.split("  ")[0].strip(), line
+
+
+out = run_rules()
+for operator, wanted in (("boundary", "caught"), ("return", "caught"), ("negate", "survived")):
+    status, line = status_of(out, operator)
+    check(status == wanted, f"the {operator} fault is not {wanted}: '{line}'")
+summary = [line.split() for line in out.splitlines() if line.startswith("panel ")]
+check(summary == [["panel", "3", "0", "0", "2", "1", "66.7"]], f"summary line: {summary}")
+planted = subprocess.run(["git", "-C", str(scratch / "work" / "tree-0"), "status", "--porcelain",
+                          "--untracked-files=no"],
+                         capture_output=True, text=True).stdout
+check(planted == "", f"a fault is left planted: {planted}")
+negated = next((line for line in out.splitlines() if line.startswith("  ") and "negate" in line
+                and "Pick.cpp:2" in line), "")
+check(negated != "", f"the survivor is not listed under the summary:\n{out}")
+key = negated.split()[0]
+(tables / "rules.equivalent").write_text(f"equivalent {key} panel/Pick.cpp a reason\n")
+out = run_rules()
+status, line = status_of(out, "negate")
+check(status == "equivalent", f"the fault listed as equivalent is '{line}'")
+for operator in ("boundary", "return"):
+    status, line = status_of(out, operator)
+    check(line.endswith("(cached)"), f"second run: {operator} not from the cache: '{line}'")
+summary = [line.split() for line in out.splitlines() if line.startswith("panel ")]
+check(summary == [["panel", "3", "0", "1", "2", "0", "100.0"]], f"summary line: {summary}")
 
 if failures:
     print("\n".join(failures))

@@ -462,12 +462,12 @@ class Runner:
         for fault in faults:
             key = fault.key(self.tree, self.tables[fault.table])
             cached = self.cache.get(key)
-            if cached is not None:
-                results[(fault.table, fault.id)] = dict(cached, cached=True)
-                self.report(fault, results[(fault.table, fault.id)])
-            elif fault.rule_key in self.equivalent:
+            if fault.rule_key in self.equivalent:
                 results[(fault.table, fault.id)] = {
                     "status": "equivalent", "detail": self.equivalent[fault.rule_key]["reason"]}
+                self.report(fault, results[(fault.table, fault.id)])
+            elif cached is not None:
+                results[(fault.table, fault.id)] = dict(cached, cached=True)
                 self.report(fault, results[(fault.table, fault.id)])
             elif self.cached_only:
                 results[(fault.table, fault.id)] = {"status": "not run"}

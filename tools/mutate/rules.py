@@ -345,7 +345,8 @@ class Source:
     def __init__(self, repo, commit):
         self.directory = tempfile.TemporaryDirectory(prefix="zentaphyl-rules-")
         self.root = pathlib.Path(self.directory.name)
-        dirs = sorted({d for f in FOLDERS.values() for d in f["dirs"]} | {"cmake"})
+        dirs = [d for d in sorted({d for f in FOLDERS.values() for d in f["dirs"]} | {"cmake"})
+                if git(repo, "ls-tree", commit, d).strip()]
         archive = subprocess.run(["git", "-C", str(repo), "archive", commit, "--", *dirs],
                                  check=True, capture_output=True).stdout
         subprocess.run(["tar", "-x", "-C", str(self.root)], input=archive, check=True)
