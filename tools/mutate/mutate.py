@@ -739,6 +739,10 @@ def main_rules(parser, args):
     try:
         tables = {name: parse_table(table_dir / f"{name}.faults") for name in folders
                   if (table_dir / f"{name}.faults").exists()}
+        for name in folders:
+            if name not in tables and "suite" in rules.FOLDERS.get(name, {}):
+                preset, regex = rules.FOLDERS[name]["suite"]
+                tables[name] = Table(name, None, {preset: regex}, {}, {}, [])
         runner = Runner(args, tables)
         runner.equivalent = rules.read_equivalent(table_dir / "rules.equivalent")
         faults = rule_faults(args, runner, tables)

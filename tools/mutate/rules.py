@@ -51,8 +51,9 @@ MINGW = "/usr/lib/gcc/x86_64-w64-mingw32/12-posix/include"
 QT = "/usr/include/x86_64-linux-gnu/qt6"
 QT_ARGS = [f"-I{QT}"] + [f"-I{QT}/{m}" for m in ("QtCore", "QtGui", "QtWidgets", "QtDBus")] + ["-fPIC"]
 
-# Each folder: where its files are, the hand table whose suite lines judge
-# it, and what the parser needs to read its files as their build does.
+# Each folder: where its files are and what the parser needs to read them as
+# their build does. The folder's hand table (tools/mutate/FOLDER.faults) says
+# which suites judge its faults.
 FOLDERS = {
     "panel": {"dirs": ["panel"], "args": []},
     "shell": {"dirs": ["shell"], "args": QT_ARGS},
@@ -60,7 +61,10 @@ FOLDERS = {
                  "args": ["--target=x86_64-w64-mingw32", "-DUNICODE", "-D_UNICODE", "-nostdinc++"] +
                          [f"-isystem{MINGW}/{d}" for d in ("c++", "c++/x86_64-w64-mingw32",
                                                             "c++/backward")]},
-    "webshell": {"dirs": ["webshell"], "args": ["-I/usr/share/emscripten/system/include",
+    # No hand table need hold the web front end's suites: these judge it
+    # when there is none (the page's panel under node, the page in browsers).
+    "webshell": {"dirs": ["webshell"], "suite": ("web", r"^webshell\.|^web\.(chromium|firefox)\."),
+                 "args": ["-I/usr/share/emscripten/system/include",
                                           "-I/usr/share/emscripten/cache/sysroot/include/emscripten"]},
     "assetgen": {"dirs": ["tools/assetgen"], "args": QT_ARGS},
 }
