@@ -129,15 +129,19 @@ def export(repo, commit, folder):
     subprocess.run(["tar", "-x", "-C", str(folder)], input=archive, check=True)
 
 
-def stryker(folder, command, concurrency, environment=None):
+def stryker(folder, command, concurrency, environment=None, listing=False):
     """Runs Stryker in the folder with the project's configuration and the
-    command given; returns its JSON report."""
+    command given; returns its JSON report. A listing (a command that
+    judges nothing) keeps quiet: it writes only the JSON report."""
     if not (STRYKER / "node_modules" / ".bin" / "stryker").exists():
         subprocess.run(["npm", "ci", "--no-audit", "--no-fund"], cwd=STRYKER, check=True)
     config = json.loads((STRYKER / "stryker.config.json").read_text())
     config.pop("$schema", None)
     config["commandRunner"]["command"] = command
     config["concurrency"] = concurrency
+    if listing:
+        config["reporters"] = ["json"]
+        config["logLevel"] = "warn"
     (folder / "stryker.config.json").write_text(json.dumps(config))
     subprocess.run([str(STRYKER / "node_modules" / ".bin" / "stryker"), "run",
                     "stryker.config.json"], cwd=folder, check=True,
@@ -192,7 +196,7 @@ def sample(args):
         export(repo, commit, scratch)
         # Every mutant judged by a command that passes: a quick run that
         # only makes and instruments them.
-        report = stryker(scratch, "true", 4)
+        report = stryker(scratch, "true", 4, listing=True)
         sandbox = next((scratch / "stryker-tmp").glob("sandbox-*"))
         shutil.copy(sandbox / SCRIPT, instrumented)
         source = (scratch / SCRIPT).read_text(encoding="utf-8")
