@@ -142,6 +142,11 @@ TEST_F(PanelAccessibleTest, TheClientHoldsThePanelFirstThenTheButtonsWithTheirNa
     EXPECT_EQ(nameOf(object, children[0]), spokenName);
     EXPECT_EQ(roleOf(object, children[0]), ROLE_SYSTEM_GRAPHIC);
     EXPECT_EQ(descriptionOf(object, children[0]), idle);
+    // Asked for its object, the client says it has none: the answers are
+    // the client's own, by the panel's child id.
+    IDispatch* element = nullptr;
+    EXPECT_EQ(object->get_accChild(children[0], &element), S_FALSE);
+    EXPECT_EQ(element, nullptr);
 
     // Then the buttons: objects of their own, or, as Wine's client object
     // numbers its child windows, child ids after the panel's.
