@@ -45,5 +45,23 @@ struct DestroyIconHandle {
     void operator()(HICON icon) const { DestroyIcon(icon); }
 };
 
+struct DeleteDcHandle {
+    void operator()(HDC dc) const { DeleteDC(dc); }
+};
+// The screen's drawing context of GetDC(nullptr).
+struct ReleaseScreenDc {
+    void operator()(HDC dc) const { ReleaseDC(nullptr, dc); }
+};
+struct CloseKernelHandle {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
 using FontHandle = UniqueHandle<HFONT, DeleteGdiObject>;
 using IconHandle = UniqueHandle<HICON, DestroyIconHandle>;
+using BitmapHandle = UniqueHandle<HBITMAP, DeleteGdiObject>;
+using RegionHandle = UniqueHandle<HRGN, DeleteGdiObject>;
+using MemoryDcHandle = UniqueHandle<HDC, DeleteDcHandle>;
+using ScreenDcHandle = UniqueHandle<HDC, ReleaseScreenDc>;
+// A kernel object's handle (a waitable timer, a file); never
+// INVALID_HANDLE_VALUE, which the functions that return it must be read for.
+using KernelHandle = UniqueHandle<HANDLE, CloseKernelHandle>;
