@@ -52,10 +52,15 @@ struct DeleteDcHandle {
 struct ReleaseScreenDc {
     void operator()(HDC dc) const { ReleaseDC(nullptr, dc); }
 };
+struct DestroyWindowHandle {
+    void operator()(HWND window) const { DestroyWindow(window); }
+};
 struct CloseKernelHandle {
     void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
 
+// A window; its owner lets go of it (release) when the system destroys it.
+using WindowHandle = UniqueHandle<HWND, DestroyWindowHandle>;
 using FontHandle = UniqueHandle<HFONT, DeleteGdiObject>;
 using IconHandle = UniqueHandle<HICON, DestroyIconHandle>;
 using BitmapHandle = UniqueHandle<HBITMAP, DeleteGdiObject>;
