@@ -154,10 +154,15 @@ class ChromiumPage(Page):
         return Image.from_png(base64.b64decode(shot["data"]))
 
     def key(self, name, layout_key=None):
-        """Presses and releases a key as the keyboard sends it."""
-        down = dict(KEYS[name.replace("alt+", "")])
-        if name.startswith("alt+"):
-            down["modifiers"] = 1
+        """Presses and releases a key as the keyboard sends it, with Alt,
+        Ctrl or Shift held when its name starts with "alt+", "ctrl+" or
+        "shift+"."""
+        modifiers = {"alt+": 1, "ctrl+": 2, "shift+": 8}
+        held = next((m for m in modifiers if name.startswith(m)), "")
+        down = dict(KEYS[name[len(held):]])
+        if held:
+            down["modifiers"] = modifiers[held]
+        if held == "alt+":
             down["key"] = layout_key or down["key"]
             down.pop("text", None)
         self.cdp("Input.dispatchKeyEvent", type="keyDown", **down)
@@ -245,6 +250,7 @@ KEYS = {
     "Escape": key_event("Escape", "Escape", 27),
     "s": key_event("s", "KeyS", 83, "s"),
     "t": key_event("t", "KeyT", 84, "t"),
+    "x": key_event("x", "KeyX", 88, "x"),
 }
 
 # What the letters' keys type on the layouts the Windows window is tested with.
@@ -458,6 +464,21 @@ def case_keys(args, layout_name):
                       % (where, state))
                 check(page.focused() == BUTTON_OF[focus], "%s: the focus is on %r, not %s"
                       % (where, page.focused(), BUTTON_OF[focus]))
+        if args.browser == "chromium":
+            # With no button focused only Enter alone clicks the default
+            # button: not Enter with Ctrl or Shift held, nor a letter.
+            for key in ("ctrl+Return", "shift+Return", "x"):
+                page.open()
+                page.script("""
+                    window.__clicks = [];
+                    for (const b of document.querySelectorAll('button')) {
+                        b.addEventListener('click', () => window.__clicks.push(b.id));
+                    }
+                    document.activeElement.blur();""")
+                page.key(key)
+                clicked = page.script("return window.__clicks")
+                check(clicked == [], "%s with no button focused clicked %s" % (key, clicked))
+                check(not page.running(), "%s with no button focused started the panel" % key)
         page.check_clean()
 
 
