@@ -147,11 +147,15 @@ expect_unchanged "maximise request"
 state add,fullscreen
 expect_unchanged "full-screen request"
 # The window asks as a pager does (source 2); wmctrl's requests above are an
-# application's. Asked to add what it should leave, a manager that honours
-# the request would fill the screen with the window again.
-if grep ' source 2$' "$tmp/requests" | grep -qv '^remove '; then
-    fail "the window asked for a filling state: $(grep ' source 2$' "$tmp/requests" | sort -u)"
-fi
+# application's. It asks only to leave the filling states, all three of them:
+# asked to add one, or to leave another state in a filling one's place, a
+# manager that honours the request would keep the screen filled one way.
+own_requests=$(grep ' source 2$' "$tmp/requests" | LC_ALL=C sort -u)
+leave_filling='remove _NET_WM_STATE_FULLSCREEN - source 2
+remove _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ source 2'
+[ "$own_requests" = "$leave_filling" ] ||
+    fail "the window's own state requests were: $(tr '\n' ';' <<<"$own_requests")" \
+        "(expected: $(tr '\n' ';' <<<"$leave_filling"))"
 state add,shaded
 state add,fullscreen
 state remove,shaded
