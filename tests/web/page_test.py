@@ -412,9 +412,16 @@ def case_rescale(args):
                   % (scale, size, width, height))
             reference = Image.read(os.path.join(args.screenshots, "idle%s.png" % suffix))
             compare(page.layout, page.screenshot(), reference, "idle after a change to %g" % scale)
+        # Each photograph once: 1.5 draws from the one 2 loaded. The browser's
+        # cache may answer a second fetch without asking the server, so the
+        # page's own fetches are counted too.
         loaded = [p for p in page.server.requests if p.endswith(".words")]
-        check(loaded == ["/instrument.words", "/instrument@2x.words"],
-              "the page loaded %s" % loaded)
+        fetched = page.script("return performance.getEntriesByType('resource')"
+                              ".map(e => new URL(e.name).pathname)"
+                              ".filter(p => p.endsWith('.words'))")
+        for what, files in (("loaded", loaded), ("fetched", fetched)):
+            check(files == ["/instrument.words", "/instrument@2x.words"],
+                  "the page %s %s" % (what, files))
         page.check_clean()
 
 
