@@ -693,6 +693,23 @@ def case_failures(args):
                 page.cdp("Page.removeScriptToEvaluateOnNewDocument",
                          identifier=added["identifier"])
             check("WebAssembly" in text, "without WebAssembly it says %r" % text)
+            # A core that fails when the photograph is handed to it (its
+            # memory refuses the words) stops the panel, saying so and why.
+            added = page.cdp("Page.addScriptToEvaluateOnNewDocument", source="""
+                const set = Uint8Array.prototype.set;
+                Uint8Array.prototype.set = function (source, offset) {
+                    if (source && source.length > 65536) {
+                        throw new Error("no room for the photograph");
+                    }
+                    return set.call(this, source, offset);
+                };""")
+            try:
+                text = status(page, page.server.origin + "/index.html")
+            finally:
+                page.cdp("Page.removeScriptToEvaluateOnNewDocument",
+                         identifier=added["identifier"])
+            check(text == "The panel stopped: no room for the photograph",
+                  "when the core fails at the photograph it says %r" % text)
 
 
 def identity_values(source):
