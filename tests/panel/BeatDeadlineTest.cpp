@@ -32,13 +32,17 @@ TEST(BeatDeadline, WakingOnTimeBeatsOnTheGrid) {
     }
 }
 
+// With the front ends' own tolerance: half a millisecond early is on time.
 TEST(BeatDeadline, AnEarlyWakeUpWaitsForTheRest) {
-    BeatDeadline d(100ms, 500us);
+    BeatDeadline d(100ms, panel::wakeTolerance);
     d.start(t0);
     // Beyond the tolerance: no beat, and the same deadline.
     EXPECT_FALSE(d.wake(t0 + 90ms).beat);
     EXPECT_EQ(d.next(), t0 + 100ms);
     EXPECT_EQ(d.remaining(t0 + 90ms), 10ms);
+    // One microsecond beyond it.
+    EXPECT_FALSE(d.wake(t0 + 99'499us).beat);
+    EXPECT_EQ(d.remaining(t0 + 99'499us), 501us);
     // Exactly the tolerance early is on time already.
     EXPECT_EQ(d.remaining(t0 + 99'500us), Duration::zero());
     // Within it: the beat of that deadline, and the next grid point after it.
