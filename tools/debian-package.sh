@@ -93,21 +93,24 @@ echo "$dsc"
 # older roots of the tag go.
 #   root_tarball TAG PACKAGES [MMDEBSTRAP OPTIONS...]
 root_tarball() {
-    local tag=$1 packages=$2 digest tarball
+    local tag=$1 packages=$2 digest tarball partial
     shift 2
     digest=$(printf '%s\n' "$release" "$architecture" "${mirrors[@]}" "$packages" "$@" |
         sha256sum | cut -c1-16)
     tarball=$cache/$release-$architecture-$tag-$digest.tar.zst
+    # Made under another name (whose ending tells mmdebstrap the format), so
+    # that a root cut short is never taken for a whole one.
+    partial=$cache/partial-$tag-$digest.tar.zst
     (
         flock 9
         if [ ! -s "$tarball" ]; then
             echo "Making the $tag root $tarball" >&2
             mmdebstrap --variant=buildd --architecture="$architecture" \
-                "$@" "$release" "$tarball.new" "${mirrors[@]}" >"$out/root-$tag.log" 2>&1 || {
+                "$@" "$release" "$partial" "${mirrors[@]}" >"$out/root-$tag.log" 2>&1 || {
                 tail -n 30 "$out/root-$tag.log" >&2
                 exit 1
             }
-            mv "$tarball.new" "$tarball"
+            mv "$partial" "$tarball"
             find "$cache" -maxdepth 1 -name "$release-$architecture-$tag-*.tar.zst" \
                 ! -name "$(basename "$tarball")" -delete
         fi
