@@ -130,10 +130,11 @@ build_root=$(root_tarball build "$build_depends" \
     --customize-hook='rm -rf "$1/tmp/zentaphyl-source"')
 echo "$build_root"
 
-# The test root holds the tests' own dependencies, but none of the package's,
-# which autopkgtest installs from the package's Depends.
+# The test root holds the tests' own dependencies and apt-utils, with which
+# autopkgtest offers the package to apt, but none of the package's own
+# dependencies, which autopkgtest installs from its Depends.
 test_depends=$(sed -n 's/^Depends: *//p' debian/tests/control | tr ',' '\n' | tr -d ' ' | grep -v '^@$' |
-    paste -sd, -)
+    paste -sd, -),apt-utils
 step "test root"
 test_root=$(root_tarball test "$test_depends" --include="$test_depends")
 echo "$test_root"

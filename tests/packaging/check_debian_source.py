@@ -4,9 +4,9 @@ changelog and copyright are the ones the build generates from
 cmake/Identity.cmake and LICENSE, byte for byte (the Debian package's build
 installs them, and CPack's packs the generated ones); its source and binary
 package are the identity's package; and its build dependencies are exactly
-debhelper's compatibility level and the packages of the lists named (those
-that tools/install-deps.sh installs, so that the developers' machines and the
-build root agree)."""
+debhelper's compatibility level and the packages of the lists named (which
+tools/install-deps.sh installs, so that the developers' machines and the
+build root agree), less those that every Debian build has."""
 
 import argparse
 import pathlib
@@ -16,6 +16,9 @@ from checks import Report, load_identity, main
 
 # debhelper's compatibility level, the one build dependency no list holds.
 DEBHELPER = "debhelper-compat (= 13)"
+# What every Debian build has (build-essential), which a package names among
+# its build dependencies only with a version.
+BUILD_ESSENTIAL = {"g++", "gcc", "make", "libc6-dev", "dpkg-dev"}
 
 
 def read_list(path):
@@ -66,7 +69,7 @@ def check(args):
     listed = [item for item in listed if item]
     wanted = {DEBHELPER}
     for path in args.lists:
-        wanted.update(read_list(pathlib.Path(path)))
+        wanted.update(set(read_list(pathlib.Path(path))) - BUILD_ESSENTIAL)
     missing = sorted(wanted - set(listed))
     extra = sorted(set(listed) - wanted)
     report.expect(not missing, f"debian/control's Build-Depends lacks {missing}")

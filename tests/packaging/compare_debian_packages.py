@@ -25,6 +25,8 @@ def fields(deb):
     text = run(["dpkg-deb", "-f", deb]).decode()
     result, name = {}, None
     for line in text.splitlines():
+        if not line.strip():
+            continue
         if line[:1] in (" ", "\t") and name:
             result[name] += "\n" + line
         else:
@@ -44,7 +46,11 @@ def members(deb):
             if member.isfile():
                 digest = hashlib.sha256(archive.extractfile(member).read()).hexdigest()
             kind = "d" if member.isdir() else "l" if member.issym() else "-"
-            result[member.name.removeprefix("./").rstrip("/") or "."] = (
+            path = member.name.removeprefix("./").rstrip("/")
+            # dpkg-deb records the top folder itself; CPack does not.
+            if path in ("", "."):
+                continue
+            result[path] = (
                 f"{kind}{member.mode:04o}", f"{member.uname or member.uid}/{member.gname or member.gid}",
                 digest)
     return result
@@ -58,7 +64,10 @@ def check(args):
         report.equal(f"control field {name}", ours.get(name), theirs.get(name))
 
     built, packed = members(args.debian), members(args.cpack)
-    report.equal("packaged paths", sorted(built), sorted(packed))
+    report.expect(not set(packed) - set(built),
+                  f"only CPack's package holds {sorted(set(packed) - set(built))}")
+    report.expect(not set(built) - set(packed),
+                  f"only the source package's package holds {sorted(set(built) - set(packed))}")
     program = f"usr/bin/{args.executable}"
     for path in sorted(set(built) & set(packed)):
         (built_mode, built_owner, built_digest) = built[path]
