@@ -174,7 +174,7 @@ done
 # --- 4. autopkgtest --------------------------------------------------------
 step "autopkgtest"
 status=0
-autopkgtest --no-built-binaries --output-dir "$out/autopkgtest" --timeout-test=600 \
+autopkgtest --apt-upgrade --no-built-binaries --output-dir "$out/autopkgtest" --timeout-test=600 \
     "$deb" "$dsc" -- unshare --release "$release" --arch "$architecture" --tarball "$test_root" \
     >"$out/autopkgtest.log" 2>&1 || status=$?
 sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$out/autopkgtest.log" | sed 's/^/    /'
