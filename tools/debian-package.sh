@@ -34,7 +34,8 @@ mirrors=("deb http://deb.debian.org/debian $release main"
 
 passed=0
 failed=0
-step() { printf '\n== %s ==\n' "$*"; }
+# Each step says when it starts, in seconds since the script did.
+step() { printf '\n== %s (at %d s) ==\n' "$*" "$SECONDS"; }
 result() {
     if [ "$1" = 0 ]; then
         passed=$((passed + 1))
@@ -46,6 +47,7 @@ result() {
 }
 finish() {
     echo
+    echo "Took $SECONDS s."
     echo "debian-package: $passed passed, $failed failed"
     [ "$failed" = 0 ]
     exit
