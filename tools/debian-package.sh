@@ -3,8 +3,8 @@
 #  1. the source package (.dsc), made by dpkg-source from the release source
 #     archive (exactly the files git tracks), and the CPack package beside it;
 #  2. sbuild builds it in a clean bookworm root, running the build's tests;
-#  3. lintian checks the source and the binary package (no error, no
-#     warning; the informational and pedantic tags are shown);
+#  3. lintian checks the source and the binary packages (no error, no
+#     warning; the informational, pedantic and experimental tags are shown);
 #  4. autopkgtest installs the package in another fresh root and runs
 #     debian/tests against it;
 #  5. the package holds what CPack's holds, and says the same of itself;
@@ -142,8 +142,11 @@ test_root=$(root_tarball test "$test_depends" --include="$test_depends")
 echo "$test_root"
 
 # --- 2. sbuild -------------------------------------------------------------
-# sbuild reads no configuration but its own defaults and these options.
-printf '1;\n' >"$out/sbuildrc"
+# sbuild reads no configuration but its own defaults, these options, and
+# this: the .changes keep the changelog's distribution rather than the
+# root's, as dpkg-genchanges wrote it.
+# shellcheck disable=SC2016 # Perl's variable, not the shell's
+printf '$override_distribution = 0;\n1;\n' >"$out/sbuildrc"
 sbuild_in() {
     local folder=$1
     shift
@@ -165,10 +168,12 @@ deb=$out/build/${package}_${version}_$architecture.deb
 }
 
 # --- 3. lintian ------------------------------------------------------------
+# The source package, and the binary packages (the program's and its debug
+# symbols') with their .buildinfo through the .changes that lists them.
 step "lintian"
-for what in "$dsc" "$deb"; do
+for what in "$dsc" "$out/build/${package}_${version}_$architecture.changes"; do
     status=0
-    lintian --pedantic --display-info --fail-on error,warning "$what" >"$what.lintian" 2>&1 || status=$?
+    lintian --pedantic --display-info --display-experimental --fail-on error,warning "$what" >"$what.lintian" 2>&1 || status=$?
     sed 's/^/    /' "$what.lintian"
     result "$status" "lintian: no error and no warning for $(basename "$what")"
 done
