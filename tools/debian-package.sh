@@ -142,17 +142,17 @@ test_root=$(root_tarball test "$test_depends" --include="$test_depends")
 echo "$test_root"
 
 # --- 2. sbuild -------------------------------------------------------------
-# sbuild reads no configuration but its own defaults, these options, and
-# this: the .changes keep the changelog's distribution rather than the
-# root's, as dpkg-genchanges wrote it.
-# shellcheck disable=SC2016 # Perl's variable, not the shell's
-printf '$override_distribution = 0;\n1;\n' >"$out/sbuildrc"
+# sbuild reads no configuration but its own defaults and these options. The
+# root is bookworm's; the distribution it is told is the changelog's, which
+# it writes into the .changes.
+printf '1;\n' >"$out/sbuildrc"
+distribution=$(dpkg-parsechangelog -l debian/changelog -S Distribution)
 sbuild_in() {
     local folder=$1
     shift
     mkdir -p "$folder"
     (cd "$folder" && SBUILD_CONFIG=$out/sbuildrc sbuild --chroot-mode=unshare --chroot="$build_root" \
-        --dist="$release" --arch="$architecture" --jobs="$(nproc)" --no-run-lintian \
+        --dist="$distribution" --arch="$architecture" --jobs="$(nproc)" --no-run-lintian \
         --no-run-piuparts --no-run-autopkgtest --no-source --build-dir="$folder" "$@" "$dsc" \
         >"$folder/sbuild.out" 2>&1)
 }
