@@ -23,7 +23,6 @@
 # when root has none. Needs the packages of tools/packages.d/debian-source.txt.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-top=$PWD
 out=$(realpath -m "${1:-build/debian}")
 cache=${ZENTAPHYL_SBUILD_CACHE:-/var/cache/zentaphylfront/sbuild}
 release=bookworm
@@ -91,7 +90,8 @@ echo "$dsc"
 # A root for the tag (build or test), named by the digest of how it is made:
 # the release, the mirrors, the packages it is made for (the field of
 # debian/control or debian/tests/control that names them) and mmdebstrap's
-# options. Made under a lock, so that runs side by side make it once; the
+# options, which name no path of the clone (each CI run has a clone of its
+# own, and they all share the roots). Made under a lock, so that runs side by side make it once; the
 # older roots of the tag go.
 #   root_tarball TAG PACKAGES [MMDEBSTRAP OPTIONS...]
 root_tarball() {
@@ -127,7 +127,7 @@ step "build root"
 # shellcheck disable=SC2016 # mmdebstrap gives the hooks the root as $1
 build_root=$(root_tarball build "$build_depends" \
     --customize-hook='mkdir -p "$1/tmp/zentaphyl-source/debian"' \
-    --customize-hook="copy-in $top/debian/control /tmp/zentaphyl-source/debian" \
+    --customize-hook='copy-in debian/control /tmp/zentaphyl-source/debian' \
     --customize-hook='chroot "$1" apt-get build-dep --yes --no-install-recommends /tmp/zentaphyl-source' \
     --customize-hook='rm -rf "$1/tmp/zentaphyl-source"')
 echo "$build_root"
