@@ -385,8 +385,11 @@ def case_rescale(args):
                   % (scale, size, width, height))
             reference = Image.read(os.path.join(args.screenshots, "idle%s.png" % suffix))
             compare(page.layout, page.screenshot(), reference, "idle after a change to %g" % scale)
-        loaded = [p for p in page.server.requests if p.endswith(".words")]
-        check(loaded == ["/instrument.words", "/instrument@2x.words"],
+        # The page's own loads (not the service worker's keeping them).
+        loaded = [p for p in page.script(
+            "return performance.getEntriesByType('resource').map(e => new URL(e.name).pathname)")
+            if p.startswith("/instrument")]
+        check(loaded == ["/instrument.png", "/instrument@2x.png"],
               "the page loaded %s" % loaded)
         page.check_clean()
 
@@ -567,7 +570,7 @@ def case_failures(args):
         text = status(page, "file://%s/index.html" % os.path.abspath(args.site))
         check("serve" in text, "opened as a file it says %r" % text)
         for missing, word in (("zentaphylfront.wasm", "zentaphylfront.wasm"),
-                              ("instrument.words", "instrument.words"),
+                              ("instrument.png", "instrument.png"),
                               ("zentaphylfront.js", "zentaphylfront.js")):
             folder = tempfile.mkdtemp(prefix="zentaphyl-site-")
             try:
