@@ -46,6 +46,15 @@ EMSCRIPTEN_KEEPALIVE void zf_set_scale(double scale) {
     page().setScale(scale);
 }
 
+// The canvas's size in device pixels at a scale, without making it.
+EMSCRIPTEN_KEEPALIVE int zf_client_width(double scale) {
+    return panel::clientSize(scale).width;
+}
+
+EMSCRIPTEN_KEEPALIVE int zf_client_height(double scale) {
+    return panel::clientSize(scale).height;
+}
+
 EMSCRIPTEN_KEEPALIVE int zf_canvas_width() {
     return page().canvas().width();
 }

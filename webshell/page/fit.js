@@ -13,6 +13,8 @@ window.ZentaphylFit = (() => {
     // height where the buttons' places leave room for it).
     const leastTarget = 24;
     const comfortableTarget = 44;
+    // The most device pixels a pixel the core's fixed memory draws in.
+    const largestDeviceScale = 10;
 
     const coarse = matchMedia("(pointer: coarse)");
 
@@ -23,14 +25,36 @@ window.ZentaphylFit = (() => {
     }
 
     // The scale, in CSS pixels per pixel, the client area is shown at in a
-    // viewport: 1 on a desktop browser; on a touch screen or where it does
-    // not fit, the largest at which it fits.
-    function shownScale(view, touch) {
+    // viewport at a device pixel ratio: 1 on a desktop browser; on a touch
+    // screen or where it does not fit, the largest at which it fits.
+    function shownScale(view, touch, ratio) {
         const fits = view.width >= natural.width && view.height >= natural.height;
         if (fits && !touch) {
             return 1;
         }
-        return Math.min(view.width / natural.width, view.height / natural.height);
+        return Math.min(view.width / natural.width, view.height / natural.height,
+                        largestDeviceScale / ratio);
+    }
+
+    // The device pixels a pixel to draw the canvas in at a fitted scale: the
+    // largest at or below it whose canvas, in CSS pixels, the browser lays
+    // out exactly (its layout unit is a 64th of a CSS pixel), so that the
+    // canvas is never stretched by a fraction of a pixel and resampled.
+    // sizeAt(deviceScale) is the canvas's [width, height] in device pixels.
+    function deviceScale(scale, ratio, sizeAt) {
+        const exact = (pixels) => Math.abs(pixels * 64 / ratio - Math.round(pixels * 64 / ratio)) < 1e-6;
+        if (scale === 1) {
+            return ratio;
+        }
+        const widest = Math.floor(natural.width * scale * ratio + 1e-9);
+        for (let width = widest; width > widest - 256 && width > 0; width--) {
+            const candidate = width / natural.width;
+            const [w, h] = sizeAt(candidate);
+            if (w === width && exact(w) && exact(h)) {
+                return candidate;
+            }
+        }
+        return scale * ratio;
     }
 
     // How far a button's target reaches above and below its drawn box: to
@@ -57,7 +81,9 @@ window.ZentaphylFit = (() => {
         const view = viewport();
         const fitted = scale !== 1 || coarse.matches;
         document.documentElement.classList.toggle("fitted", fitted);
-        const snap = (css) => Math.round(css * ratio) / ratio;
+        // Whole CSS pixels: whole device pixels at a whole ratio; at another,
+        // the browser puts the canvas on the device pixels nearest.
+        const snap = (css) => Math.round(css);
         const left = fitted ? snap(Math.max(0, (view.width - natural.width * scale) / 2)) : 0;
         const top = fitted ? snap(Math.max(0, (view.height - natural.height * scale) / 2)) : 0;
         const width = canvas.width / ratio;
@@ -72,8 +98,10 @@ window.ZentaphylFit = (() => {
                 left: `${x * scale}px`, top: `${y * scale}px`, width: `${w * scale}px`,
                 height: `${h * scale}px`, fontSize: `${12 * scale}px`,
             });
+            // The target is laid out from the padding box, inside the border.
+            const border = parseFloat(getComputedStyle(button).borderTopWidth) || 0;
             const others = boxes.filter((_, j) => j !== i);
-            button.style.setProperty("--reach", `${reach(boxes[i], others, scale)}px`);
+            button.style.setProperty("--reach", `${reach(boxes[i], others, scale) + border}px`);
         }
     }
 
@@ -85,6 +113,7 @@ window.ZentaphylFit = (() => {
     }
 
     return {
-        scale: () => shownScale(viewport(), coarse.matches), shownScale, place, watch,
+        scale: (ratio) => shownScale(viewport(), coarse.matches, ratio),
+        shownScale, deviceScale, place, watch,
     };
 })();

@@ -149,8 +149,9 @@
         // browser misses the other.
         function applyScale() {
             const ratio = window.devicePixelRatio || 1;
-            const fit = ZentaphylFit.scale();
-            const scale = ratio * fit;
+            const scale = ZentaphylFit.deviceScale(ZentaphylFit.scale(ratio), ratio, (k) =>
+                [core._zf_client_width(k), core._zf_client_height(k)]);
+            const fit = scale / ratio;
             if (scale !== currentScale) {
                 currentScale = scale;
                 core._zf_set_scale(scale);
