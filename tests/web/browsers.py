@@ -43,7 +43,9 @@ class Server:
 
     def __init__(self, folder, headers=None):
         self.requests = []
-        requests = self.requests
+        # (path, status) of every answer: 304 for a file the browser had.
+        self.answers = []
+        requests, answers = self.requests, self.answers
         # Paths whose answers wait until released (a slow link held still).
         self.held, self.changed = set(), threading.Condition()
         server = self
@@ -67,6 +69,9 @@ class Server:
                 for name, value in (headers or {}).items():
                     self.send_header(name, value)
                 super().end_headers()
+
+            def log_request(self, code="-", size="-"):
+                answers.append((self.path, int(code)))
 
             def log_message(self, *args):
                 pass
