@@ -492,6 +492,22 @@ def case_offline(args):
         layout = Layout(args.layout, 1)
         page.script("document.getElementById('Command1').click()")
         wait_until("the panel running offline", lambda: running(page, layout))
+        # A zoom to a density never loaded: the one there is stays, running.
+        page.script("""window.__settled = [];
+            const fetched = window.fetch;
+            window.fetch = (...a) => fetched(...a).finally(() => window.__settled.push(String(a[0])));""")
+        page.device(601, 400, 2, False)
+        wait_until("the page to try the photograph at 2x offline", lambda: "instrument@2x.png" in
+                   page.script("return window.__settled"))
+        layout = Layout(args.layout, 2)
+        status = page.script("const s = document.getElementById('status'); "
+                             "return s.hidden ? '' : s.textContent")
+        check(not status, "offline at a new density the page says %r" % status)
+        check(page.script("return document.getElementById('panel').width") ==
+              int(layout.values["device_client"].split()[2]), "the canvas is not made at 2x")
+        check(any(canvas_box(page, layout.box("Image3")).pixels),
+              "offline at a new density the photograph is gone")
+        wait_until("the panel running offline at 2x", lambda: running(page, layout))
 
 
 def case_manifest(args):
