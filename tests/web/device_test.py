@@ -301,6 +301,16 @@ def check_fitted(args, page, name, device_scale):
     return layout, g
 
 
+def check_photographs(page, where):
+    """Above the largest density the page loads the smallest first, then the
+    largest, and nothing else."""
+    loaded = [p for p in page.script(
+        "return performance.getEntriesByType('resource').map(e => new URL(e.name).pathname)")
+        if p.startswith("/instrument")]
+    check(loaded == ["/instrument.png", "/instrument@3x.png"],
+          "%s: the page loaded the photographs %s" % (where, loaded))
+
+
 def check_taps(page, layout, g, where):
     """Taps on Start and Stop run and stop the panel; a tap at the edge of a
     target, beyond the drawn button, clicks it too."""
@@ -340,6 +350,7 @@ def case_phone(args):
             page.device(view[0], view[1], ratio, True)
             before = scale = drawn_scale(page, name, before)
             layout, g = check_fitted(args, page, name, scale)
+            check_photographs(page, name)
             check_taps(page, layout, g, name)
             page.key("KeyT", "t", 1)
             wait_until("%s: the panel stopped by Alt+T" % name, lambda: not running(page, layout))
@@ -352,6 +363,7 @@ def case_tablet(args):
         page.device(width, height, ratio, True)
         page.goto()
         layout, g = check_fitted(args, page, "tablet", drawn_scale(page, "tablet"))
+        check_photographs(page, "tablet")
         check_taps(page, layout, g, "tablet")
         check(not page.errors(), "the console shows errors: %s" % page.errors())
 
