@@ -54,6 +54,17 @@ class Chromium:
                  deviceScaleFactor=ratio, mobile=touch)
         self.cdp("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5)
 
+    def zoom(self, ratio, width, height):
+        """A change of the device pixel ratio, as a zoom makes it: the emulated
+        ratio alone tells the page nothing (no change of resolution is
+        reported), so the viewport's size changes once the ratio has, and the
+        page hears of it through the resize."""
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width - 1, height=height,
+                 deviceScaleFactor=ratio, mobile=False)
+        wait_until("the ratio %g" % ratio, lambda: self.script("return devicePixelRatio") == ratio)
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=ratio, mobile=False)
+
     def screenshot(self, rect):
         """What the screen shows of a rectangle of CSS pixels, in device pixels."""
         shot = self.cdp("Page.captureScreenshot", clip={
@@ -461,7 +472,7 @@ def case_slow_link(args):
         check(not page.script("return document.getElementById('panel').dataset.ready"),
               "the first frame claims the density of the screen")
         # A zoom while 3x is on its way: the 1x photograph stays shown.
-        page.device(601, 400, 2, False)
+        page.zoom(2, 601, 400)
         wait_until("the canvas made again at 2", lambda: page.script(
             "return document.getElementById('panel').width") == int(
                 Layout(args.layout, 2).values["device_client"].split()[2]))
@@ -508,7 +519,7 @@ def case_offline(args):
         page.script("""window.__settled = [];
             const fetched = window.fetch;
             window.fetch = (...a) => fetched(...a).finally(() => window.__settled.push(String(a[0])));""")
-        page.device(601, 400, 2, False)
+        page.zoom(2, 601, 400)
         wait_until("the page to try the photograph at 2x offline", lambda: "instrument@2x.png" in
                    page.script("return window.__settled"))
         layout = Layout(args.layout, 2)
