@@ -485,6 +485,17 @@ def case_slow_link(args):
         page.script("document.getElementById('Command1').click()")
         wait_until("the panel running", lambda: running(page, layout2))
         check(not page.errors(), "the console shows errors: %s" % page.errors())
+        # The same link, nothing held: every density arrives, throttled.
+        page.cdp("Network.setCacheDisabled", cacheDisabled=True)
+        page.cdp("Network.setBypassServiceWorker", bypass=True)
+        page.goto()
+        wait_until("the page on the slow link, nothing held", lambda: page.script("""
+            const s = document.getElementById('status');
+            return !s.hidden ? s.textContent : document.getElementById('panel').dataset.ready;"""),
+            seconds=60)
+        status = page.script("const s = document.getElementById('status'); "
+                             "return s.hidden ? '' : s.textContent")
+        check(not status, "on the slow link the page says %r" % status)
 
 
 def listed_files(args):
