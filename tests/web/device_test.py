@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browsers  # noqa: E402
 import marionette  # noqa: E402
 from browsers import Failure, Image, Layout, check, hexed, wait_until  # noqa: E402
-from page_test import PROBE  # noqa: E402
+from page_test import PROBE, identity_values  # noqa: E402
 
 NATURAL = (341, 126)
 
@@ -513,6 +513,13 @@ def case_offline(args):
             return navigator.serviceWorker.controller !== null &&
                 caches.keys().then(async (names) => names.length === 1 &&
                     !!(await (await caches.open(names[0])).match('instrument.png')));"""))
+        # One cache, named by the release, so that a new one replaces it whole.
+        identity = identity_values(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                "..", ".."))
+        names = page.script("return caches.keys()")
+        release = "%s-%s-" % (identity["PRODUCT_NAME"], identity["VERSION_TEXT"])
+        check(len(names) == 1 and names[0].startswith(release),
+              "the service worker's caches are %s, not one of release %s" % (names, release))
         asked = {urllib.parse.urlparse(p).path.lstrip("/") for p in page.server.requests}
         unlisted = asked - listed_files(args) - {""}
         check(not unlisted, "the page asked for files the build does not list: %s" % unlisted)
