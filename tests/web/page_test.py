@@ -663,13 +663,13 @@ def case_failures(args):
             finally:
                 shutil.rmtree(folder, ignore_errors=True)
             check(word in text, "without %s it says %r" % (missing, text))
-        # A photograph file cut short (a download that broke off) is refused
-        # by its length, not drawn in part.
+        # A photograph file cut short (a download that broke off) is refused,
+        # not drawn in part.
         folder = tempfile.mkdtemp(prefix="zentaphyl-site-")
         try:
             shutil.copytree(args.site, folder, dirs_exist_ok=True)
-            words = os.path.join(folder, "instrument.words")
-            os.truncate(words, os.path.getsize(words) // 2)
+            photograph = os.path.join(folder, "instrument.png")
+            os.truncate(photograph, os.path.getsize(photograph) // 2)
             server = browsers.Server(folder)
             try:
                 text = status(page, server.origin + "/index.html")
@@ -677,7 +677,7 @@ def case_failures(args):
                 server.stop()
         finally:
             shutil.rmtree(folder, ignore_errors=True)
-        check("instrument.words" in text, "with instrument.words cut short it says %r" % text)
+        check("instrument.png" in text, "with instrument.png cut short it says %r" % text)
         if args.browser == "chromium":
             # A browser without WebAssembly (Chromium, with it taken away
             # before the page's scripts run) says what it lacks.

@@ -13,7 +13,16 @@ window.ZentaphylPhotograph = (() => {
         if (!response.ok) {
             throw new Error(`${file}: ${response.status}`);
         }
-        const bitmap = await createImageBitmap(await response.blob(), {
+        // A file cut short (a download that broke off) is refused, not drawn
+        // in part as some browsers decode it: a whole PNG ends with its IEND
+        // chunk.
+        const png = new Uint8Array(await response.arrayBuffer());
+        const end = [0, 0, 0, 0, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82];
+        const tail = png.subarray(png.length - end.length);
+        if (png.length < end.length || end.some((byte, i) => tail[i] !== byte)) {
+            throw new Error(`${file} is cut short`);
+        }
+        const bitmap = await createImageBitmap(new Blob([png], { type: "image/png" }), {
             colorSpaceConversion: "none", premultiplyAlpha: "none",
         });
         const { width, height } = bitmap;
