@@ -495,6 +495,110 @@ TEST_F(Form1Test, ABeatIsOnTheScreenBeforeItReturns) {
     EXPECT_TRUE(showsWhatItDraws());
 }
 
+// Which middle lamps are lit: what a person watches step.
+std::string litMiddleLamps(const panel::Panel& p) {
+    std::string lit;
+    for (int i = 1; i <= 8; ++i) {
+        lit += p.fill(MidLED(i)) == panel::entry(MidLED(i)).colour ? '-' : '*';
+    }
+    return lit;
+}
+
+// Counts the steps of the middle lamps while the system runs a loop of its
+// own, and ends that loop after two of them or, failing that, at a deadline.
+class LampSteps {
+  public:
+    static constexpr DWORD deadlineMs = 10000;
+
+    explicit LampSteps(const Form1& form)
+        : form_(form), seen_(litMiddleLamps(form.panel())),
+          deadline_(GetTickCount64() + deadlineMs) {}
+
+    // Looks at the lamps again; true once the loop may end.
+    bool done() {
+        const std::string now = litMiddleLamps(form_.panel());
+        if (now != seen_) {
+            seen_ = now;
+            ++steps_;
+        }
+        return steps_ >= 2 || GetTickCount64() >= deadline_;
+    }
+    int steps() const { return steps_; }
+
+  private:
+    const Form1& form_;
+    std::string seen_;
+    ULONGLONG deadline_;
+    int steps_ = 0;
+};
+
+// The system's own loop while the user drags or sizes the window: it takes
+// and dispatches messages, and never waits on the program's heartbeat.
+void dragLoop(HWND window, LampSteps& steps) {
+    SendMessageW(window, WM_ENTERSIZEMOVE, 0, 0);
+    while (!steps.done()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    SendMessageW(window, WM_EXITSIZEMOVE, 0, 0);
+}
+
+// The system menu's own loop, opened as Alt+Space opens it and closed from
+// the loop's message filter; a thread timer of the test's own wakes that
+// loop at the deadline if nothing else does.
+LampSteps* menuSteps = nullptr;
+
+LRESULT CALLBACK menuFilter(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_MENU && menuSteps != nullptr && menuSteps->done()) {
+        menuSteps = nullptr;
+        EndMenu();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void menuLoop(HWND window, LampSteps& steps) {
+    menuSteps = &steps;
+    HHOOK hook = SetWindowsHookExW(WH_MSGFILTER, menuFilter, nullptr, GetCurrentThreadId());
+    const UINT_PTR wake = SetTimer(nullptr, 0, LampSteps::deadlineMs, nullptr);
+    SendMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, L' ');
+    KillTimer(nullptr, wake);
+    UnhookWindowsHookEx(hook);
+    menuSteps = nullptr;
+}
+
+// While the system runs a message loop of its own (the user drags or sizes
+// the window, or has its menu open), the lamps go on stepping on the screen;
+// once that loop has ended nothing but the heartbeat wakes the window.
+TEST_F(Form1Test, TheLampsStepWhileTheSystemRunsItsOwnLoop) {
+    const struct {
+        const char* name;
+        void (*run)(HWND, LampSteps&);
+    } cases[] = {{"a drag of the window", dragLoop}, {"the system menu", menuLoop}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(IDC_COMMAND1);
+        ASSERT_TRUE(running());
+        UpdateWindow(window());
+        LampSteps steps(form_);
+        c.run(window(), steps);
+        EXPECT_GE(steps.steps(), 2) << "while " << c.name << " ran its own loop, the lamps stepped "
+                                    << steps.steps() << " times in " << LampSteps::deadlineMs
+                                    << " ms";
+        EXPECT_TRUE(showsWhatItDraws());
+        // The loop's timer has gone with it: a wake-up every few
+        // milliseconds would be all that is left of it.
+        Sleep(5 * USER_TIMER_MINIMUM);
+        MSG timer;
+        EXPECT_FALSE(PeekMessageW(&timer, window(), WM_TIMER, WM_TIMER, PM_REMOVE))
+            << "a timer still wakes the window after " << c.name << " ended";
+        click(IDC_COMMAND2);
+    }
+}
+
 TEST_F(Form1Test, TheDefaultButtonFollowsTheFocus) {
     EXPECT_EQ(GetFocus(), button(IDC_COMMAND1));
     EXPECT_EQ(defaultId(), IDC_COMMAND1);
