@@ -4,6 +4,7 @@
 #include "Form1.h"
 #include "DpiApi.h"
 #include "MessageLoop.h"
+#include "PanelPainter.h"
 #include "panel/DirtyBoxes.h"
 #include "panel/Handlers.h"
 #include "panel/Layout.h"
@@ -63,6 +64,35 @@ ClientPixels clientPixels(HWND window, bool print) {
     GdiFlush();
     const auto* words = static_cast<const DWORD*>(bits);
     pixels.words.assign(words, words + static_cast<std::size_t>(pixels.width) * pixels.height);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    for (DWORD& word : pixels.words) {
+        word &= 0x00FFFFFF;
+    }
+    return pixels;
+}
+
+// What a painter draws of a panel on a client area of that size.
+ClientPixels paintedBy(const PanelPainter& painter, const panel::Panel& panel, int width,
+                       int height) {
+    ClientPixels pixels{width, height, {}};
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const RECT all{0, 0, width, height};
+    painter.paint(memory, panel, all);
+    GdiFlush();
+    const auto* words = static_cast<const DWORD*>(bits);
+    pixels.words.assign(words, words + static_cast<std::size_t>(width) * height);
     SelectObject(memory, previous);
     DeleteDC(memory);
     DeleteObject(bitmap);
@@ -370,6 +400,28 @@ TEST_F(Form1Test, AChangeOfDpiShowsTheWholePanelAtTheNewScale) {
         moveToDpi(dpi);
         UpdateWindow(window());
         EXPECT_TRUE(showsWhatItDraws());
+    }
+}
+
+// Moved to a monitor of another DPI while its lamps are lit, the window
+// draws them at the new scale, as a painter made for that scale draws the
+// same panel.
+TEST_F(Form1Test, LitLampsFollowAChangeOfDpi) {
+    click(IDC_COMMAND1);
+    UpdateWindow(window());
+    for (const UINT dpi : {192u, 120u}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi");
+        moveToDpi(dpi);
+        const ClientPixels drawn = clientPixels(window(), true);
+        PanelPainter fresh;
+        fresh.prepare(dpi / 96.0);
+        ClientPixels expected = paintedBy(fresh, form_.panel(), drawn.width, drawn.height);
+        ASSERT_EQ(drawn.words.size(), expected.words.size());
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < drawn.words.size(); ++i) {
+            wrong += drawn.words[i] != expected.words[i];
+        }
+        EXPECT_EQ(wrong, 0u) << "pixels differ from the panel drawn afresh at the new scale";
     }
 }
 
