@@ -79,8 +79,8 @@ TEST_F(WebPanelTest, AnEarlyWakeUpDrawsNothingAndWaitsTheRest) {
 TEST_F(WebPanelTest, ATimerThatFiresAsArmedWakesOncePerBeat) {
     using Micros = std::chrono::microseconds;
     for (const Micros lateness : {Micros(50), Micros(300), Micros(450), Micros(700), 2600us}) {
-        SCOPED_TRACE(testing::Message() << "the timer fires " << lateness.count()
-                                        << " us after its time");
+        SCOPED_TRACE(testing::Message()
+                     << "the timer fires " << lateness.count() << " us after its time");
         const WebPanel::Duration started = at(1000ms);
         WebPanel::Duration now = started;
         std::int32_t wait = page.deliver(panel::Event::Command1Click, now).waitMs;

@@ -637,9 +637,9 @@ TEST_F(Form1Test, TheLampsStepWhileTheSystemRunsItsOwnLoop) {
         UpdateWindow(window());
         LampSteps steps(form_);
         c.run(window(), steps);
-        EXPECT_GE(steps.steps(), 2) << "while " << c.name << " ran its own loop, the lamps stepped "
-                                    << steps.steps() << " times in " << LampSteps::deadlineMs
-                                    << " ms";
+        EXPECT_GE(steps.steps(), 2)
+            << "while " << c.name << " ran its own loop, the lamps stepped " << steps.steps()
+            << " times in " << LampSteps::deadlineMs << " ms";
         EXPECT_TRUE(showsWhatItDraws());
         // The loop's timer has gone with it: a wake-up every few
         // milliseconds would be all that is left of it.
@@ -844,6 +844,29 @@ TEST_F(Form1Test, ActivationGivesTheFocusBackToTheButtonThatHadIt) {
     SetFocus(nullptr);
     SendMessageW(window(), WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_EQ(GetFocus(), button(IDC_COMMAND2));
+}
+
+// Minimised and restored, the window gives the focus back to the button
+// that had it (the system gives it to the restored window itself).
+TEST_F(Form1Test, RestoredTheFocusIsOnTheButtonThatHadIt) {
+    click(IDC_COMMAND1);
+    ASSERT_EQ(GetFocus(), button(IDC_COMMAND2));
+    ShowWindow(window(), SW_MINIMIZE);
+    pump();
+    ShowWindow(window(), SW_RESTORE);
+    pump();
+    EXPECT_EQ(GetFocus(), button(IDC_COMMAND2))
+        << "the focus went to " << (GetFocus() == button(IDC_COMMAND1) ? "Start" : "no button");
+}
+
+// The pointer over the panel is the arrow, whatever it was before it came
+// there: the system asks the window under it which to show.
+TEST_F(Form1Test, ThePointerOverThePanelIsTheArrow) {
+    const HCURSOR arrow = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));            // IDC_WAIT
+    SendMessageW(window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window()),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), arrow) << "the pointer over the panel is not the arrow";
 }
 
 TEST_F(Form1Test, ClosingWhileRunningStopsTheHeartbeatAndEndsWithStatusZero) {
