@@ -73,6 +73,9 @@ closes-idle | closes-running)
 named-display)
     start_display
     named=$DISPLAY
+    # The program chooses the window system itself, as a user's desktop
+    # leaves it to.
+    unset QT_QPA_PLATFORM
     env -u DISPLAY "$program" -display "$named" </dev/null >"$tmp/out" 2>&1 &
     program_pid=$!
     pids+=("$program_pid")
