@@ -869,6 +869,17 @@ TEST_F(Form1Test, ThePointerOverThePanelIsTheArrow) {
     EXPECT_EQ(GetCursor(), arrow) << "the pointer over the panel is not the arrow";
 }
 
+// A window nobody reads loads none of the accessibility libraries: Start and
+// Stop tell of the new look only once something has read the window.
+TEST_F(Form1Test, StartAndStopLoadNoAccessibilityLibraryWhileNobodyReads) {
+    ASSERT_EQ(GetModuleHandleW(L"uiautomationcore.dll"), nullptr)
+        << "loaded before the window was read";
+    click(IDC_COMMAND1);
+    click(IDC_COMMAND2);
+    EXPECT_EQ(GetModuleHandleW(L"uiautomationcore.dll"), nullptr)
+        << "Start and Stop loaded UI Automation with nobody reading the window";
+}
+
 TEST_F(Form1Test, ClosingWhileRunningStopsTheHeartbeatAndEndsWithStatusZero) {
     click(IDC_COMMAND1);
     ASSERT_TRUE(form_.heartbeat().isRunning());
