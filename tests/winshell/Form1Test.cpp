@@ -5,6 +5,7 @@
 #include "DpiApi.h"
 #include "MessageLoop.h"
 #include "PanelPainter.h"
+#include "panel/Captions.h"
 #include "panel/DirtyBoxes.h"
 #include "panel/Handlers.h"
 #include "panel/Layout.h"
