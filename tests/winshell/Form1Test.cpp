@@ -847,17 +847,19 @@ TEST_F(Form1Test, ActivationGivesTheFocusBackToTheButtonThatHadIt) {
     EXPECT_EQ(GetFocus(), button(IDC_COMMAND2));
 }
 
-// Minimised and restored, the window gives the focus back to the button
-// that had it (the system gives it to the restored window itself).
-TEST_F(Form1Test, RestoredTheFocusIsOnTheButtonThatHadIt) {
+// Given the keyboard focus itself, as the system gives it to a window
+// restored from minimised, the window passes it on to the button that had
+// it. (Restored for real under Wine, the window's activation waits for the
+// window manager, so when the focus comes back is not the test's to drive.)
+TEST_F(Form1Test, GivenTheFocusItPassesItToTheButtonThatHadIt) {
     click(IDC_COMMAND1);
     ASSERT_EQ(GetFocus(), button(IDC_COMMAND2));
-    ShowWindow(window(), SW_MINIMIZE);
+    SetFocus(window());
     pump();
-    ShowWindow(window(), SW_RESTORE);
-    pump();
-    EXPECT_EQ(GetFocus(), button(IDC_COMMAND2))
-        << "the focus went to " << (GetFocus() == button(IDC_COMMAND1) ? "Start" : "no button");
+    EXPECT_EQ(GetFocus(), button(IDC_COMMAND2)) << "the focus went to "
+                                                << (GetFocus() == button(IDC_COMMAND1) ? "Start"
+                                                    : GetFocus() == window() ? "the window itself"
+                                                                             : "no button");
 }
 
 // The pointer over the panel is the arrow, whatever it was before it came
