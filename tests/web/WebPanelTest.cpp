@@ -1,9 +1,11 @@
 #include "WebPanel.h"
 
 #include "panel/CircleCoverage.h"
+#include "panel/CompiledPicture.h"
 #include "panel/ElementTable.h"
 #include "panel/Figures.h"
 #include "panel/Layout.h"
+#include "panel/ScaledPhotograph.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -78,6 +82,32 @@ TEST_F(WebPanelTest, AnEarlyWakeUpDrawsNothingAndWaitsTheRest) {
     EXPECT_EQ(page.session().panel().text(txt1), "0");
 }
 
+// The page's clock reads fractions of a millisecond and its timer fires a
+// little after the whole milliseconds it was armed for, as browsers' timers
+// do: each wake-up is a beat, none comes early and has to wait again.
+TEST_F(WebPanelTest, ATimerThatFiresAsArmedWakesOncePerBeat) {
+    using Micros = std::chrono::microseconds;
+    for (const Micros lateness : {Micros(50), Micros(300), Micros(450), Micros(700), 2600us}) {
+        SCOPED_TRACE(testing::Message()
+                     << "the timer fires " << lateness.count() << " us after its time");
+        const WebPanel::Duration started = at(1000ms);
+        WebPanel::Duration now = started;
+        std::int32_t wait = page.deliver(panel::Event::Command1Click, now).waitMs;
+        int wakeUps = 0;
+        // Two seconds of the page's time.
+        while (now - started < 2s && wakeUps < 400) {
+            ASSERT_GE(wait, 0) << "the running panel left no timer";
+            now += std::chrono::milliseconds(wait) + lateness;
+            wait = page.wake(now).waitMs;
+            ++wakeUps;
+        }
+        const auto beats = (now - started) / std::chrono::milliseconds(panel::Session::beatMs);
+        EXPECT_EQ(wakeUps, beats) << "the page woke " << wakeUps << " times for " << beats
+                                  << " beats: its timer was armed short of the beat";
+        page.deliver(panel::Event::Command2Click, now);
+    }
+}
+
 TEST_F(WebPanelTest, StopLeavesNoTimerAndStartAgainKeepsTheRunningGrid) {
     page.deliver(panel::Event::Command1Click, at(0ms));
     EXPECT_EQ(page.deliver(panel::Event::Command1Click, at(30ms)).waitMs, 70);
@@ -97,42 +127,89 @@ TEST_F(WebPanelTest, ThePhotographLoadsAtTheDensityTheScaleDrawsFrom) {
         page.setScale(scale);
         EXPECT_EQ(page.photographScale(), density) << scale;
         const panel::Rect box = panel::pixelBox(Image3);
-        EXPECT_EQ(page.photographBytes(),
+        EXPECT_EQ(WebPanel::photographBytes(density),
                   static_cast<std::size_t>(box.width * density * box.height * density * 4))
             << scale;
     }
 }
 
-TEST_F(WebPanelTest, AScaleOfTheSameDensityKeepsThePhotographLoaded) {
+// The photograph at a density as the browser decodes it: image data's bytes.
+void load(WebPanel& page, int density, std::uint8_t red = 0x40) {
+    std::uint8_t* bytes = page.photographBuffer(density);
+    for (std::size_t i = 0; i < WebPanel::photographBytes(density); i += 4) {
+        bytes[i] = red;
+        bytes[i + 1] = 0x50;
+        bytes[i + 2] = 0x60;
+        bytes[i + 3] = 0xFF;
+    }
+    page.photographLoaded(density);
+}
+
+// The canvas's word at the photograph's top-left device pixel.
+std::uint32_t photographCorner(const WebPanel& page) {
+    const panel::Rect at = panel::deviceBox(panel::pixelBox(Image3), page.canvas().scale());
+    return page.canvas().pixels()[static_cast<std::size_t>(at.top) * page.canvas().width() +
+                                  static_cast<std::size_t>(at.left)];
+}
+
+TEST_F(WebPanelTest, TheSmallestDensityComesFirstThenTheOneTheScaleDrawsFrom) {
+    page.setScale(3.2);
+    EXPECT_FALSE(page.hasPhotograph());
+    EXPECT_EQ(page.nextPhotographScale(), 1) << "the whole panel soonest";
+    load(page, 1);
+    EXPECT_TRUE(page.hasPhotograph());
+    EXPECT_EQ(photographCorner(page), 0xFF605040u) << "drawn from 1x, red in the lowest byte";
+    EXPECT_EQ(page.nextPhotographScale(), 3);
+    load(page, 3, 0x41);
+    EXPECT_EQ(page.nextPhotographScale(), 0);
+    EXPECT_EQ(photographCorner(page), 0xFF605041u) << "refined from 3x";
+}
+
+TEST_F(WebPanelTest, AChangeOfScaleKeepsThePhotographOnTheCanvasUntilItsDensityLoads) {
     page.setScale(2);
-    ASSERT_TRUE(page.needsPhotograph());
-    page.photographLoaded();
+    load(page, 1);
+    load(page, 2, 0x42);
     page.setScale(1.5);
-    EXPECT_FALSE(page.needsPhotograph()) << "1.5 draws from 2x too";
+    EXPECT_EQ(page.nextPhotographScale(), 0) << "1.5 draws from 2x too";
     page.setScale(3);
-    EXPECT_TRUE(page.needsPhotograph());
+    EXPECT_EQ(page.nextPhotographScale(), 3);
+    EXPECT_EQ(page.paintAll().boxCount, 1);
+    EXPECT_EQ(photographCorner(page), 0xFF605042u) << "2x shown, enlarged, while 3x loads";
     page.setScale(2);
-    EXPECT_TRUE(page.needsPhotograph()) << "3x was asked for, 2x was dropped";
+    EXPECT_EQ(page.nextPhotographScale(), 0) << "2x is still held";
+}
+
+TEST_F(WebPanelTest, ADensityThatArrivesAfterTheScaleMovedOnIsDropped) {
+    page.setScale(3);
+    load(page, 1);
+    page.photographBuffer(3);
+    page.setScale(1);
+    page.paintAll();
+    const WebPanel::Answer& late = page.photographLoaded(3);
+    EXPECT_EQ(late.boxCount, 0);
+    EXPECT_EQ(photographCorner(page), 0xFF605040u) << "1x stays, not 3x reduced";
 }
 
 TEST_F(WebPanelTest, RepaintingAfterALoadLeavesARunningTimerAsItIs) {
     page.deliver(panel::Event::Command1Click, at(0ms));
-    EXPECT_EQ(page.photographLoaded().waitMs, WebPanel::keepTimer);
+    page.photographBuffer(1);
+    EXPECT_EQ(page.photographLoaded(1).waitMs, WebPanel::keepTimer);
     EXPECT_EQ(page.deliver(panel::Event::Command2Click, at(10ms)).waitMs, -1);
-    EXPECT_EQ(page.photographLoaded().waitMs, -1);
+    EXPECT_EQ(page.paintAll().waitMs, -1);
 }
 
 } // namespace
 
 // The canvas as a reference painter makes it, figure by figure in the core's
-// order, from black: the photograph's words (black until it is loaded), the
-// rectangles' colours, and each lamp's colour laid over what is beneath it
-// as a smoothed sprite is: premultiplied channels round(colour * coverage)
-// and alpha round(255 * coverage), over the pixel beneath weighted by the
-// rest of the alpha, each rounded to the nearest step; the coverage is the
-// core's. A photograph of varied words puts every kind of pixel under the
-// lamps' edges; beats that change the lamps before the photograph has come,
-// or after a zoom dropped it, show what each repaint leaves beneath them.
+// order, from black: the photograph held, at the canvas's scale as the core
+// scales it (black until one is loaded), the rectangles' colours, and each
+// lamp's colour laid over what is beneath it as a smoothed sprite is:
+// premultiplied channels round(colour * coverage) and alpha
+// round(255 * coverage), over the pixel beneath weighted by the rest of the
+// alpha, each rounded to the nearest step; the coverage is the core's. A
+// photograph of varied bytes puts every kind of pixel under the lamps'
+// edges; beats that change the lamps before any photograph has come show
+// what each repaint leaves beneath them.
 TEST_F(WebPanelTest, LampPixelsAreTheirColourBlendedOverWhatIsBeneath) {
     const auto channel = [](std::uint32_t word, int shift) {
         return static_cast<long>(word >> shift & 0xFFu);
@@ -140,45 +217,49 @@ TEST_F(WebPanelTest, LampPixelsAreTheirColourBlendedOverWhatIsBeneath) {
     struct Case {
         const char* what;
         double scale;
-        // The scale the photograph was loaded at before a zoom to `scale`, or
-        // 0 for none; whether it is loaded at `scale`; beats run after Start.
-        double zoomedFrom;
-        bool photograph;
+        // The densities loaded, in turn, at that scale; beats run after
+        // Start (none: left idle).
+        std::vector<int> loads;
         int beats;
     };
-    for (const Case& c : {Case{"idle", 1, 0, true, -1}, Case{"started", 1, 0, true, 0},
-                          Case{"idle at 2x", 2, 0, true, -1}, Case{"running at 2x", 2, 0, true, 5},
-                          Case{"running before the photograph", 1, 0, false, 5},
-                          Case{"running after a zoom", 2, 1, false, 5}}) {
+    for (const Case& c : {Case{"idle", 1, {1}, -1}, Case{"started", 1, {1}, 0},
+                          Case{"idle at 2x", 2, {1, 2}, -1}, Case{"running at 2x", 2, {1, 2}, 5},
+                          Case{"running at 2x from the 1x photograph", 2, {1}, 5},
+                          Case{"running before the photograph", 1, {}, 5}}) {
         WebPanel web{{1, 2}};
+        web.setScale(c.scale);
+        // The photograph held: its density and its 0xFFRRGGBB words.
+        int held = 0;
         std::vector<std::uint32_t> photograph;
-        const auto load = [&](double scale) {
-            web.setScale(scale);
-            std::uint8_t* bytes = web.photographBuffer();
+        for (const int density : c.loads) {
+            ASSERT_EQ(web.nextPhotographScale(), density) << c.what;
+            std::uint8_t* bytes = web.photographBuffer(density);
             std::uint32_t seed = 12345;
-            for (std::size_t i = 0; i < web.photographBytes(); ++i) {
+            for (std::size_t i = 0; i < WebPanel::photographBytes(density); ++i) {
                 seed = seed * 1103515245u + 12345u;
                 bytes[i] = static_cast<std::uint8_t>(seed >> 16);
             }
-            // The photograph's 0xFFRRGGBB words; the canvas holds red lowest.
-            photograph.resize(web.photographBytes() / 4);
-            std::memcpy(photograph.data(), bytes, web.photographBytes());
-            web.photographLoaded();
-        };
-        if (c.zoomedFrom > 0) {
-            load(c.zoomedFrom);
-        }
-        if (c.photograph) {
-            load(c.scale);
-        } else {
-            web.setScale(c.scale);
-            photograph.clear();
+            // Image data's bytes red, green, blue, alpha.
+            photograph.resize(WebPanel::photographBytes(density) / 4);
+            for (std::size_t i = 0; i < photograph.size(); ++i) {
+                photograph[i] = 0xFF000000u | std::uint32_t{bytes[4 * i]} << 16 |
+                                std::uint32_t{bytes[4 * i + 1]} << 8 | bytes[4 * i + 2];
+            }
+            held = density;
+            web.photographLoaded(density);
         }
         if (c.beats >= 0) {
             web.deliver(panel::Event::Command1Click, at(0ms));
             for (int beat = 1; beat <= c.beats; ++beat) {
                 web.wake(at(beat * 100ms));
             }
+        }
+        const panel::Rect pictureBox = panel::pixelBox(Image3);
+        const panel::CompiledPicture heldPicture{held, pictureBox.width * held,
+                                                 pictureBox.height * held, true, photograph.data()};
+        std::optional<panel::ScaledPhotograph> scaled;
+        if (held != 0) {
+            scaled.emplace(c.scale, std::span<const panel::CompiledPicture>(&heldPicture, 1));
         }
         {
             const CanvasPainter& canvas = web.canvas();
@@ -205,13 +286,14 @@ TEST_F(WebPanelTest, LampPixelsAreTheirColourBlendedOverWhatIsBeneath) {
                         for (int x = std::max(box.left, 0); x < std::min(box.right(), width); ++x) {
                             std::uint32_t& word = pixel(x, y);
                             if (figure.kind == panel::FigureKind::Picture) {
-                                if (photograph.empty()) {
+                                if (!scaled || x - box.left >= scaled->width() ||
+                                    y - box.top >= scaled->height()) {
                                     continue;
                                 }
                                 const std::uint32_t from =
-                                    photograph[static_cast<std::size_t>(y - box.top) *
-                                                   static_cast<std::size_t>(box.width) +
-                                               static_cast<std::size_t>(x - box.left)];
+                                    scaled->words()[static_cast<std::size_t>(y - box.top) *
+                                                        static_cast<std::size_t>(scaled->width()) +
+                                                    static_cast<std::size_t>(x - box.left)];
                                 word = 0xFF000000u | (from >> 16 & 0xFFu) | (from & 0xFF00u) |
                                        (from & 0xFFu) << 16;
                                 continue;
