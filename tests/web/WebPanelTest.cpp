@@ -187,7 +187,13 @@ TEST_F(WebPanelTest, ADensityThatArrivesAfterTheScaleMovedOnIsDropped) {
     page.paintAll();
     const WebPanel::Answer& late = page.photographLoaded(3);
     EXPECT_EQ(late.boxCount, 0);
+    EXPECT_EQ(late.waitMs, WebPanel::noTimer);
     EXPECT_EQ(photographCorner(page), 0xFF605040u) << "1x stays, not 3x reduced";
+    // Dropped while the panel runs, it leaves the page's timer armed.
+    page.deliver(panel::Event::Command1Click, at(0ms));
+    page.photographBuffer(2);
+    page.setScale(1);
+    EXPECT_EQ(page.photographLoaded(2).waitMs, WebPanel::keepTimer);
 }
 
 TEST_F(WebPanelTest, RepaintingAfterALoadLeavesARunningTimerAsItIs) {
