@@ -88,14 +88,15 @@ TEST(BeatSchedule, NothingTicksWhileIdleOrAfterStopAll) {
     for (int beat = 0; beat < 10; ++beat) {
         schedule.beat(p);
     }
-    EXPECT_EQ(ticksOf(p), (Ticks{"0", "0", false}));
+    EXPECT_EQ(ticksOf(p), ticksOf(Panel{}));
 
     start(p);
     schedule.follow(p);
     schedule.stopAll();
     EXPECT_FALSE(schedule.anyRunning());
+    const Ticks started = ticksOf(p);
     schedule.beat(p);
-    EXPECT_EQ(ticksOf(p), (Ticks{"0", "0", false}));
+    EXPECT_EQ(ticksOf(p), started);
 }
 
 TEST(BeatSchedule, ATimerSwitchedOnCountsItsPeriodFromThen) {
@@ -104,6 +105,15 @@ TEST(BeatSchedule, ATimerSwitchedOnCountsItsPeriodFromThen) {
         for (int i = 0; i < n; ++i) {
             schedule.beat(p);
         }
+    };
+    // The bottom row's counter after n of its ticks, as the chaser leaves it.
+    const auto afterTicks = [](int n) {
+        Panel counted;
+        start(counted);
+        for (int i = 0; i < n; ++i) {
+            dispatch(counted, Event::Timer2Tick);
+        }
+        return counted.text(txt2);
     };
     Panel p;
     BeatSchedule schedule;
@@ -115,15 +125,15 @@ TEST(BeatSchedule, ATimerSwitchedOnCountsItsPeriodFromThen) {
     start(p);
     schedule.follow(p);
     beats(schedule, p, period - 1);
-    EXPECT_EQ(p.text(txt2), "0") << "the part of a period before Stop must not count";
+    EXPECT_EQ(p.text(txt2), afterTicks(0)) << "the part of a period before Stop must not count";
     schedule.beat(p);
-    EXPECT_EQ(p.text(txt2), "1");
+    EXPECT_EQ(p.text(txt2), afterTicks(1));
 
     // Start while running keeps the phase: the timers were on already.
     start(p);
     schedule.follow(p);
     beats(schedule, p, period);
-    EXPECT_EQ(p.text(txt2), "2");
+    EXPECT_EQ(p.text(txt2), afterTicks(2));
 }
 
 } // namespace
