@@ -52,7 +52,7 @@ Boxes changedShapes(const Panel& before, const Panel& after) {
 }
 
 bool anyTimerEnabled(const Panel& p) {
-    return std::ranges::any_of(timers, [&](ElementId t) { return p.isEnabled(t); });
+    return std::any_of(timers.begin(), timers.end(), [&](ElementId t) { return p.isEnabled(t); });
 }
 
 // One session driven by hand through an idle spell, a start, a second start

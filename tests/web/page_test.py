@@ -299,31 +299,48 @@ def compare(layout, shown, reference, what):
           % ((what,) + worst[:2] + (hexed(worst[2]), hexed(worst[3]))) if worst else "")
 
 
-def lamp_state(layout, image):
-    """The lit lamps in a picture: middle row, bottom row, LED1, LED2."""
-    def lit(name, colour):
-        left, top, width, height = layout.box(name)
-        return hexed(image.at(left + width // 2, top + height // 2)) == colour
-    green, yellow = layout.values["colour_green"], layout.values["colour_yellow"]
-    return (frozenset(i for i in range(1, 9) if lit("MidLED_%d" % i, green)),
-            frozenset(i for i in range(1, 9) if lit("GndLED_%d" % i, yellow)),
-            lit("LED1", green), lit("LED2", green))
+def core_looks(layout, name):
+    """The looks of the lamps a session of the core shows (the layout
+    printer's running_looks or restarted_looks): each the lit lamps with the
+    fills they show, six hex digits."""
+    text = layout.values.get(name, "")
+    return [{lamp: fill for lamp, _, fill in (word.partition("=") for word in look.split())}
+            for look in text.split(";")] if text else []
 
 
-def hold_at(page, state):
-    """Holds the page's heartbeat once a beat leaves the lamps in `state`
-    (lamp_state's), read from the canvas at the lamps' centres."""
-    layout = page.layout
-    green, yellow = layout.values["colour_green"], layout.values["colour_yellow"]
-    mid, gnd, led1, led2 = state
-    wanted = [(name, colour, lit) for name, colour, lit in
-              [("MidLED_%d" % i, green, i in mid) for i in range(1, 9)] +
-              [("GndLED_%d" % i, yellow, i in gnd) for i in range(1, 9)] +
-              [("LED1", green, led1), ("LED2", green, led2)]]
+def lit_colours(layout):
+    """Each lamp the core's session lights, with the fills it shows lit."""
+    colours = {}
+    for look in core_looks(layout, "running_looks") + core_looks(layout, "restarted_looks"):
+        for lamp, fill in look.items():
+            colours.setdefault(lamp, set()).add(fill)
+    return colours
+
+
+def described(look):
+    return " ".join(sorted(look)) or "none"
+
+
+def lamps_lit(layout, image):
+    """The lamps a picture shows lit, with their fills: each lamp of the
+    core's looks whose centre shows a fill it is lit in."""
+    lit = {}
+    for lamp, fills in lit_colours(layout).items():
+        left, top, width, height = layout.box(lamp)
+        colour = hexed(image.at(left + width // 2, top + height // 2))
+        if colour in fills:
+            lit[lamp] = colour
+    return lit
+
+
+def hold_at(page, look):
+    """Holds the page's heartbeat once a beat leaves the lamps showing `look`
+    (lamps_lit's), read from the canvas at the lamps' centres."""
     points = []
-    for name, colour, lit in wanted:
-        left, top, width, height = layout.box(name)
-        points.append([left + width // 2, top + height // 2, colour, lit])
+    for lamp, fills in sorted(lit_colours(page.layout).items()):
+        left, top, width, height = page.layout.box(lamp)
+        points.append([left + width // 2, top + height // 2, look.get(lamp, min(fills)),
+                       lamp in look])
     page.script("""
         const points = arguments[0];
         const context = document.getElementById('panel').getContext('2d');
@@ -341,10 +358,18 @@ def case_looks(args, scale):
     with session(args, scale) as page:
         page.open()
         compare(page.layout, page.screenshot(), idle, "idle at %gx" % scale)
-        wanted = lamp_state(page.layout, running)
+        # The screenshot must show a look the core's session shows on some
+        # beat after Start; when the core's running look has changed since
+        # the screenshots were made, no beat of the page can match it.
+        wanted = lamps_lit(page.layout, running)
+        check(wanted in core_looks(page.layout, "running_looks"),
+              "the Qt window's screenshot running%s.png shows the lamps %s lit, which a session "
+              "of the core shows on no beat after Start: the screenshots are older than the "
+              "core's running look; make them again (tools/screenshot.sh)"
+              % (suffix, described(wanted)))
         hold_at(page, wanted)
         page.key("Return")
-        wait_until("the running phase of the Qt screenshot %s" % (wanted,),
+        wait_until("the running phase of the Qt screenshot, lit %s" % described(wanted),
                    lambda: page.script("return window.__record.held"))
         shot = page.screenshot()
         compare(page.layout, shot, running, "running at %gx" % scale)
