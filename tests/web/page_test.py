@@ -487,9 +487,10 @@ def case_keys(args, layout_name):
 
 
 def case_timing(args):
-    """The lamps' steps in the page's own clock: the middle row and the
-    blinker at every beat of 100 ms, the bottom row at every second one, on
-    the heartbeat's grid; nothing after Stop, and no timer while idle."""
+    """The lamps' steps in the page's own clock: each row steps on its
+    timer's period counted from the click, on the heartbeat's grid (the
+    periods and the beat from the layout printer); nothing after Stop, and no
+    timer while idle."""
     with session(args, 1) as page:
         page.open()
         idle = page.record()
@@ -512,17 +513,24 @@ def case_timing(args):
         record = dict(at_stop, copies=[c for c in at_stop["copies"] if c[0] < stopped])
         times = beats(page.layout, record, started)
         bottom = beats(page.layout, record, started, "GndLED")
-        # Periods on a 100 ms grid from the click; a late wake-up (a loaded
-        # machine) delivers one beat and keeps the grid.
-        grid = [round((t - started) / 100) for t in times]
+        values = page.layout.values
+        beat, middle, slow = (int(values[name]) for name in
+                              ("beat_ms", "period_Timer1", "period_Timer2"))
+        # The middle row's steps on its period's grid from the click; a late
+        # wake-up (a loaded machine) delivers one step and keeps the grid.
+        grid = [round((t - started) / middle) for t in times]
         check(all(g >= 1 for g in grid) and grid == sorted(set(grid)),
-              "the beats do not stand on a grid of 100 ms: %s" % grid)
-        early = [t for t, g in zip(times, grid) if t - started < g * 100 - 1]
-        check(not early, "beats came before their time: %s" % early)
-        check(len(grid) >= 0.6 * grid[-1], "most beats were dropped: %s" % grid)
-        bottom_grid = [round((t - started) / 100) for t in bottom]
-        check(bottom_grid and all(g % 2 == 0 for g in bottom_grid),
-              "the bottom row stepped off every second beat: %s" % bottom_grid)
+              "the middle row's steps do not stand on its period's grid of %d ms: %s"
+              % (middle, grid))
+        early = [t for t, g in zip(times, grid) if t - started < g * middle - 1]
+        check(not early, "middle row steps came before their time: %s" % early)
+        check(len(grid) >= 0.6 * grid[-1], "most of the middle row's steps were dropped: %s"
+              % grid)
+        # The bottom row's on the beats its own period comes round on.
+        bottom_grid = [round((t - started) / beat) for t in bottom]
+        check(bottom_grid and all(g % (slow // beat) == 0 for g in bottom_grid),
+              "the bottom row stepped off its period of %d ms (beats of %d ms): %s"
+              % (slow, beat, bottom_grid))
         # After Stop: no step, no timer callback.
         time.sleep(0.5)
         after = page.record()
