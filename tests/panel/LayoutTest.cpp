@@ -87,7 +87,7 @@ TEST(Layout, ClientSizeAtEachDpi) {
 TEST(DirtyBoxes, OnlyTheChangedShapesBoxes) {
     Changes changes;
     for (ElementId id : {LED2, Timer1, Block2, txt1, MidLED(5), GndLED(1)}) {
-        changes.elements.set(id.row);
+        changes.rows.set(id.row);
     }
     changes.focusRequest = Command2;
     const BoxList boxes = dirtyBoxes(changes);
@@ -105,8 +105,8 @@ TEST(DirtyBoxes, OnlyTheChangedShapesBoxes) {
 
     // Nothing listed, or only a focus request, a timer and a counter: no box.
     Changes none;
-    none.elements.set(Timer2.row);
-    none.elements.set(txt2.row);
+    none.rows.set(Timer2.row);
+    none.rows.set(txt2.row);
     none.focusRequest = Command1;
     EXPECT_TRUE(dirtyBoxes(none).empty());
     EXPECT_TRUE(dirtyBoxes(Changes{}).empty());

@@ -9,6 +9,7 @@
 // since, and checks what holds of any run: the counters, one lit pair in a
 // row that has ticked, the blinker's lamps turned over, every change reported.
 
+#include "EventKinds.h"
 #include "panel/ElementTable.h"
 #include "panel/Events.h"
 #include "panel/Panel.h"
