@@ -3,7 +3,8 @@
 # normal build, once with AddressSanitizer and UndefinedBehaviorSanitizer,
 # once as the Windows program, cross-compiled and tested under Wine on a
 # virtual display of its own, and once as the web page, in WebAssembly, tested
-# under node and in headless browsers.
+# under node and in headless browsers. Then the Debian source package is built
+# in a clean root and checked (tools/debian-package.sh).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # shellcheck source=tools/lib/suite.sh
@@ -17,3 +18,5 @@ for preset in default sanitize windows web; do
     cmake --build --preset "$preset"
     run_suite "$preset"
 done
+echo "== debian =="
+bash tools/debian-package.sh
