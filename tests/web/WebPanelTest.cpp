@@ -100,6 +100,32 @@ TEST_F(WebPanelTest, AnEarlyWakeUpDrawsNothingAndWaitsTheRest) {
     EXPECT_EQ(ticksOf(page.session().panel()), ticksAfter(0));
 }
 
+// The page's clock reads fractions of a millisecond and its timer fires a
+// little after the whole milliseconds it was armed for, as browsers' timers
+// do: each wake-up is a beat, none comes early and has to wait again.
+TEST_F(WebPanelTest, ATimerThatFiresAsArmedWakesOncePerBeat) {
+    using Micros = std::chrono::microseconds;
+    for (const Micros lateness : {Micros(50), Micros(300), Micros(450), Micros(700), 2600us}) {
+        SCOPED_TRACE(testing::Message()
+                     << "the timer fires " << lateness.count() << " us after its time");
+        const WebPanel::Duration started = at(1000ms);
+        WebPanel::Duration now = started;
+        std::int32_t wait = page.deliver(panel::Event::Command1Click, now).waitMs;
+        int wakeUps = 0;
+        // Two seconds of the page's time.
+        while (now - started < 2s && wakeUps < 400) {
+            ASSERT_GE(wait, 0) << "the running panel left no timer";
+            now += std::chrono::milliseconds(wait) + lateness;
+            wait = page.wake(now).waitMs;
+            ++wakeUps;
+        }
+        const auto beats = (now - started) / std::chrono::milliseconds(panel::Session::beatMs);
+        EXPECT_EQ(wakeUps, beats) << "the page woke " << wakeUps << " times for " << beats
+                                  << " beats: its timer was armed short of the beat";
+        page.deliver(panel::Event::Command2Click, now);
+    }
+}
+
 TEST_F(WebPanelTest, StopLeavesNoTimerAndStartAgainKeepsTheRunningGrid) {
     page.deliver(panel::Event::Command1Click, at(0ms));
     EXPECT_EQ(page.deliver(panel::Event::Command1Click, afterBeats(3)).waitMs,
