@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a command of the arm64 build inside the arm64 root, under emulation:
+# CTest's launcher for every arm64 test (the arm64 toolchain file names it).
+#   run-in-root.sh ROOT COMMAND [ARGUMENTS...]
+# The root sees the sources and the build tree at their own paths (the clone,
+# and the working folder when it is outside it), the machine's temporary
+# folder (displays' sockets, the tests' own folders) and its devices; the
+# command starts in the same folder with the same environment. The mounts
+# live in a mount namespace of the command's own and go with it. Needs root.
+set -euo pipefail
+[ $# -ge 2 ] || { echo "usage: $0 ROOT COMMAND [ARGUMENTS...]" >&2; exit 2; }
+root=$(readlink -f "$1")
+shift
+[ -e "$root/.complete" ] || { echo "no arm64 root at $root: run tools/arm64/root.sh" >&2; exit 1; }
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+binds=("$source_dir")
+case $PWD/ in "$source_dir"/*) ;; *) binds+=("$PWD") ;; esac
+
+# shellcheck disable=SC2016 # expanded by the inner shell
+exec unshare --mount --propagation private -- bash -c '
+    set -e
+    root=$1 binds=$2
+    shift 2
+    mount -t proc proc "$root/proc"
+    mount --rbind /dev "$root/dev"
+    mount --rbind /sys "$root/sys"
+    mount --bind /tmp "$root/tmp"
+    IFS=: read -ra folders <<<"$binds"
+    for folder in "${folders[@]}"; do
+        mkdir -p "$root$folder"
+        mount --bind "$folder" "$root$folder"
+    done
+    exec chroot "$root" /usr/bin/env -C "$PWD" "$@"
+' launcher "$root" "$(IFS=:; echo "${binds[*]}")" "$@"
