@@ -173,6 +173,26 @@ void drawReadout(QPainter& p, const Box& box, double pixel) {
     p.setPen(Qt::NoPen);
 }
 
+// The drawing with its colours no longer multiplied by their alpha, worked
+// out here in whole numbers: the toolkit's own conversion rounds by the
+// processor's vector instructions, and soft edges would differ by a level.
+QImage unpremultiplied(const QImage& drawn) {
+    QImage out(drawn.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int alpha = qAlpha(from[x]);
+            const auto channel = [alpha](int c) {
+                return alpha == 0 ? 0 : std::min(255, (c * 255 + alpha / 2) / alpha);
+            };
+            to[x] = qRgba(channel(qRed(from[x])), channel(qGreen(from[x])), channel(qBlue(from[x])),
+                          alpha);
+        }
+    }
+    return out;
+}
+
 // Top to bottom: 0 at `top`, 1 at `bottom`.
 double downwards(double y, double top, double bottom) { return (y - top) / (bottom - top); }
 
@@ -261,7 +281,7 @@ QImage renderIcon(int size) {
         drawPanel(p, scale);
         drawStrip(p, 1.0 / scale);
     }
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return unpremultiplied(image);
 }
 
 } // namespace assetgen
