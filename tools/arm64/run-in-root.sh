@@ -3,7 +3,8 @@
 # CTest's launcher for every arm64 test (the arm64 toolchain file names it).
 #   run-in-root.sh ROOT COMMAND [ARGUMENTS...]
 # The root sees the sources and the build tree at their own paths (the clone,
-# and the working folder when it is outside it), the machine's temporary
+# its repository when the clone is a worktree, and the working folder when it
+# is outside it), the machine's temporary
 # folder (displays' sockets, the tests' own folders) and its devices; the
 # command starts in the same folder with the same environment. The mounts
 # live in a mount namespace of the command's own and go with it. Needs root.
@@ -15,6 +16,12 @@ shift
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 binds=("$source_dir")
 case $PWD/ in "$source_dir"/*) ;; *) binds+=("$PWD") ;; esac
+# A worktree's repository lies outside it (its .git is a file naming it):
+# the tests that ask git for the tracked files need it too.
+if [ -f "$source_dir/.git" ]; then
+    common=$(git -C "$source_dir" rev-parse --path-format=absolute --git-common-dir)
+    case $common/ in "$source_dir"/*) ;; *) binds+=("$common") ;; esac
+fi
 
 # shellcheck disable=SC2016 # expanded by the inner shell
 exec unshare --mount --propagation private -- bash -c '

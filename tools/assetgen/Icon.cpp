@@ -194,7 +194,9 @@ QImage unpremultiplied(const QImage& drawn) {
 }
 
 // Top to bottom: 0 at `top`, 1 at `bottom`.
-double downwards(double y, double top, double bottom) { return (y - top) / (bottom - top); }
+double downwards(double y, double top, double bottom) {
+    return (y - top) / (bottom - top);
+}
 
 void drawCasing(QPainter& p, double scale) {
     // The edge, darker all round, then the face lit from above.
@@ -216,8 +218,9 @@ void drawPanel(QPainter& p, double scale) {
     // The lit lower lip of the recess, then the black glass.
     fillRounded(p, panel.adjusted(0, 0, 0, pixel * 0.7), 0.8, QColor(150, 156, 100));
     fillShaded(p, roundedPath(panel, 0.8), scale, [&panel](double, double y) {
-        return between({{0.0, QColor(6, 6, 6)}, {0.35, QColor(34, 35, 33)}, {1.0, QColor(12, 12, 11)}},
-                       downwards(y, panel.top(), panel.bottom()));
+        return between(
+            {{0.0, QColor(6, 6, 6)}, {0.35, QColor(34, 35, 33)}, {1.0, QColor(12, 12, 11)}},
+            downwards(y, panel.top(), panel.bottom()));
     });
 
     segmentedBar(p, l.bar1, 10, QColor(255, 221, 69), pixel);
