@@ -10,6 +10,7 @@
 #   tools/test.sh arm64    the whole arm64 suite instead (before a release);
 #                          it builds the normal program too, whose window
 #                          the arm64 one is compared with
+# On an arm64 machine it runs the default, sanitize and web presets.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # shellcheck source=tools/lib/suite.sh
@@ -22,6 +23,12 @@ arm64) presets=(arm64) ;;
     exit 2
     ;;
 esac
+if [ "$(uname -m)" = aarch64 ]; then
+    # On an arm64 machine the normal build is the arm64 program, tested
+    # natively; the Windows program's tests need Wine to run x86-64 code.
+    echo "On arm64: the default, sanitize and web presets (the Windows tests need an x86-64 machine)"
+    presets=(default sanitize web)
+fi
 bash tools/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
