@@ -59,7 +59,7 @@ const WebPanel::Answer& WebPanel::photographLoaded() {
 
 const WebPanel::Answer& WebPanel::paintAll() {
     answer_ = Answer{};
-    answer_.waitMs = deadline_.isRunning() ? keepTimer : -1;
+    answer_.waitMs = deadline_.isRunning() ? keepTimer : noTimer;
     const panel::Rect all{0, 0, canvas_.width(), canvas_.height()};
     canvas_.paint(session_.panel(), all);
     addBox(all);
@@ -97,7 +97,7 @@ const WebPanel::Answer& WebPanel::carryOut(const panel::Frame& frame, Duration n
         answer_.waitMs =
             static_cast<std::int32_t>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
     } else {
-        answer_.waitMs = -1;
+        answer_.waitMs = noTimer;
     }
     if (frame.focus) {
         answer_.focus = *frame.focus == Command1 ? 1 : 2;

@@ -23,9 +23,9 @@ class WebPanel {
 
     // What the page must do now; laid out for the page to read from memory.
     struct Answer {
-        // Milliseconds until the page's one timer must wake the panel; -1 for
-        // no timer at all, keepTimer to leave the one the page armed as it is.
-        std::int32_t waitMs = -1;
+        // Milliseconds until the page's one timer must wake the panel; noTimer
+        // for no timer at all, keepTimer to leave the one the page armed as it is.
+        std::int32_t waitMs = noTimer;
         // The button to focus: 1 for Command1, 2 for Command2, 0 for none.
         std::int32_t focus = 0;
         // The panel's new look to announce (0 idle, 1 running), or -1.
@@ -36,6 +36,7 @@ class WebPanel {
         std::array<std::int32_t, 4 * panel::elementCount> boxes{};
     };
 
+    static constexpr std::int32_t noTimer = -1;
     static constexpr std::int32_t keepTimer = -2;
 
     // photographScales: the densities the page can load the photograph at.

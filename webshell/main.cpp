@@ -1,9 +1,8 @@
 // What the page calls: the panel of WebPanel.h behind plain C functions, so
 // that the page's script needs no more of emscripten than its loader.
+#include "PageContract.h"
 #include "Photographs.h"
 #include "WebPanel.h"
-#include "panel/ElementTable.h"
-#include "panel/Layout.h"
 #include "panel/SpokenLook.h"
 
 #include <emscripten/emscripten.h>
@@ -12,8 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-
-using namespace panel::names;
 
 namespace {
 
@@ -25,10 +22,6 @@ WebPanel& page() {
 // The page's clock: performance.now() in milliseconds.
 WebPanel::Duration fromMs(double ms) {
     return WebPanel::Duration(std::llround(ms * 1e6));
-}
-
-panel::ElementId button(int number) {
-    return number == 2 ? Command2 : Command1;
 }
 
 // Texts handed to the page stay valid until the next call that makes one.
@@ -103,24 +96,10 @@ EMSCRIPTEN_KEEPALIVE const char* zf_description() {
     return handOver(panel::describe(panel::lookOf(page().session().panel())));
 }
 
-// A button's caption, "&" before its access key; its name; its box in CSS
-// pixels (left, top, width, height); whether it is the default button.
-EMSCRIPTEN_KEEPALIVE const char* zf_button_caption(int number) {
-    return handOver(panel::entry(button(number)).caption);
-}
-
-EMSCRIPTEN_KEEPALIVE const char* zf_button_name(int number) {
-    return handOver(panel::entry(button(number)).name);
-}
-
-EMSCRIPTEN_KEEPALIVE int zf_button_box(int number, int side) {
-    const panel::Rect box = panel::pixelBox(button(number));
-    const int sides[] = {box.left, box.top, box.width, box.height};
-    return sides[side & 3];
-}
-
-EMSCRIPTEN_KEEPALIVE int zf_is_default_button(int number) {
-    return panel::entry(button(number)).isDefaultButton ? 1 : 0;
+// What the page's script reads of the core: the answer's layout, the waits
+// that arm no timer, the buttons (PageContract.h).
+EMSCRIPTEN_KEEPALIVE const char* zf_page_contract() {
+    return handOver(pageContract::text());
 }
 
 } // extern "C"

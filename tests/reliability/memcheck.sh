@@ -18,13 +18,22 @@ export QT_QPA_PLATFORM=xcb
 # valgrind's log, and a home and a runtime folder of the check's own for
 # what the toolkit keeps there, all removed at the end.
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# ZENTAPHYL_MEMCHECK_LOGS names a folder that keeps each run's log, for
+# repeat runs that count which suppressions matched (with VALGRIND_OPTS=-v).
+keep_log() {
+    if [ -n "${ZENTAPHYL_MEMCHECK_LOGS:-}" ]; then cp "$log" "$ZENTAPHYL_MEMCHECK_LOGS/memcheck-$$.log" || true; fi
+    rm -rf "$work"
+}
+trap keep_log EXIT
 log=$work/valgrind.log
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# Whole stacks (50 frames): the suppressions bind to frames far from the
+# allocation, such as the accessibility bridge's constructor.
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \
+    --num-callers=50 \
     --errors-for-leak-kinds=definite,indirect --error-exitcode=97 \
     --child-silent-after-fork=yes --suppressions="$suppressions" --log-file="$log" \
     "$program" </dev/null &

@@ -28,11 +28,32 @@ from browsers import Failure, Image, Layout, check, hexed, wait_until  # noqa: E
 # to the screen, with the page's clock, and every timer and animation-frame
 # request and callback. A test may set record.holdWhen: once a timer's
 # callback leaves the page where it says, the later callbacks are held back,
-# so that the page stays as it is for as long as the test looks.
+# so that the page stays as it is for as long as the test looks. The core's
+# contract (the JSON text of zf_page_contract) is kept as the core handed it
+# over, and every name the page asks of it that it does not hold is noted.
 PROBE = r"""
 (() => {
     const record = window.__record = { copies: [], timers: 0, callbacks: 0, frames: 0,
-                                       holdWhen: null, held: false, queued: [] };
+                                       holdWhen: null, held: false, queued: [],
+                                       contract: null, unknown: [] };
+    const parse = JSON.parse;
+    JSON.parse = function (...args) {
+        const parsed = parse.apply(this, args);
+        if (parsed === null || typeof parsed !== "object" || !("answer" in parsed)) {
+            return parsed;
+        }
+        record.contract = parse.apply(this, args);
+        const watched = (value, path) => value === null || typeof value !== "object" ? value
+            : new Proxy(value, {
+                get(target, key, receiver) {
+                    if (typeof key === "string" && !Reflect.has(target, key)) {
+                        record.unknown.push(`${path}.${key}`);
+                    }
+                    return watched(Reflect.get(target, key, receiver), `${path}.${String(key)}`);
+                },
+            });
+        return watched(parsed, "contract");
+    };
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
         record.copies.push([performance.now(), ...args.slice(3)]);
@@ -542,6 +563,38 @@ def case_accessibility(args):
         page.check_clean()
 
 
+def case_contract(args):
+    """The page takes what it knows of the core from the core's contract: it
+    asks the contract for nothing it does not hold, through a start, a stop
+    and both access keys; the contract's buttons are the element table's as
+    the layout printer gives them; and the page's script names no key of its
+    own."""
+    with open(os.path.join(args.site, "page.js"), encoding="utf-8") as f:
+        own_keys = re.findall(r"[\"'`](?:Key[A-Z]|Digit[0-9])[\"'`]", f.read())
+    check(not own_keys, "page.js names keys of its own: %s" % own_keys)
+    with session(args, 1) as page:
+        page.open()
+        values = page.layout.values
+        for key in ("Return", "Return", "alt+" + values["command1_key"],
+                    "alt+" + values["command2_key"]):
+            page.key(key)
+        wait_until("Stop's access key to stop the panel", lambda: not page.running())
+        record = page.record()
+        contract = record["contract"]
+        check(contract is not None, "the page never read the core's contract")
+        check(not record["unknown"], "the page asked the contract for %s, which it does not hold"
+              % sorted(set(record["unknown"])))
+        buttons = [[b["id"], b["shown"], b["shown"][b["keyAt"]].lower(), b["key"].lower(),
+                    b["code"], b["isDefault"], " ".join(map(str, b["box"]))]
+                   for b in contract["buttons"]]
+        wanted = [[name, values[name.lower() + "_caption"], values[name.lower() + "_key"],
+                   values[name.lower() + "_key"], "Key" + values[name.lower() + "_key"].upper(),
+                   name == "Command1", values["box_" + name]] for name in ("Command1", "Command2")]
+        check(buttons == wanted, "the contract's buttons are %s, the element table's %s"
+              % (buttons, wanted))
+        page.check_clean()
+
+
 def case_failures(args):
     """A page that cannot start says why in one line in the client area:
     opened as a file, or served without its program or its photograph."""
@@ -661,6 +714,7 @@ CASES = {
     "keys-gr": lambda args: case_keys(args, "gr"),
     "timing": case_timing,
     "accessibility": case_accessibility,
+    "contract": case_contract,
     "failures": case_failures,
     "identity": case_identity,
     "rescale": case_rescale,
@@ -668,7 +722,7 @@ CASES = {
 
 
 # What Firefox cannot be asked through Marionette.
-CHROMIUM_ONLY = {"keys-ru", "keys-gr", "accessibility", "identity", "rescale"}
+CHROMIUM_ONLY = {"keys-ru", "keys-gr", "accessibility", "identity", "rescale", "contract"}
 
 
 def main():

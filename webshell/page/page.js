@@ -8,8 +8,6 @@
     const clientArea = document.getElementById("Form1");
     const canvas = document.getElementById("panel");
     const status = document.getElementById("status");
-    // WebPanel::keepTimer.
-    const keepTimer = -2;
     const look = document.getElementById("look");
     const announcement = document.getElementById("announcement");
 
@@ -53,8 +51,11 @@
             }
             return new TextDecoder().decode(bytes.subarray(pointer, end));
         };
+        // The answer's layout, the waits that arm no timer, the buttons.
+        const contract = JSON.parse(text(core._zf_page_contract()));
+        const field = contract.answer;
         const context = canvas.getContext("2d", { alpha: false });
-        const buttons = [1, 2].map((number) => makeButton(core, text, number));
+        const buttons = contract.buttons.map(makeButton);
         let image = null;
         let timer = 0;
         let scaleToken = 0;
@@ -72,19 +73,19 @@
         function carryOut(answer) {
             const words = core.HEAP32;
             const at = answer >> 2;
-            const wait = words[at];
-            const focus = words[at + 1];
-            const newLook = words[at + 2];
-            const boxes = words[at + 3];
+            const wait = words[at + field.waitMs];
+            const focus = words[at + field.focus];
+            const newLook = words[at + field.newLook];
+            const boxes = words[at + field.boxCount];
             for (let i = 0; i < boxes; i++) {
-                const box = at + 4 + 4 * i;
+                const box = at + field.boxes + 4 * i;
                 context.putImageData(image, 0, 0, words[box], words[box + 1], words[box + 2],
                                      words[box + 3]);
             }
-            // -1: no timer at all; keepTimer: the one armed stays as it is.
-            if (wait !== keepTimer) {
+            // No timer at all, or the one armed stays as it is.
+            if (wait !== contract.keepTimer) {
                 clearTimeout(timer);
-                timer = wait >= 0 ? setTimeout(wake, wait) : 0;
+                timer = wait !== contract.noTimer ? setTimeout(wake, wait) : 0;
             }
             if (focus > 0) {
                 buttons[focus - 1].focus();
@@ -100,12 +101,14 @@
                                     () => carryOut(core._zf_click(index + 1, performance.now())));
         }
 
-        // Alt+S and Alt+T by the physical key, whatever the layout types there.
+        // Alt with an access key, by the physical key, whatever the layout
+        // types there.
         document.addEventListener("keydown", (event) => {
-            if (event.altKey && !event.ctrlKey && !event.metaKey &&
-                (event.code === "KeyS" || event.code === "KeyT")) {
+            const pressed = contract.buttons.findIndex((b) => b.code !== "" &&
+                                                               b.code === event.code);
+            if (event.altKey && !event.ctrlKey && !event.metaKey && pressed >= 0) {
                 event.preventDefault();
-                buttons[event.code === "KeyS" ? 0 : 1].click();
+                buttons[pressed].click();
             }
         });
         // Enter on anything but a button clicks the default button (a focused
@@ -170,25 +173,22 @@
     }
 
     // A button of the core's at its place, its access key underlined.
-    function makeButton(core, text, number) {
+    function makeButton({ id, shown, keyAt, key, isDefault, box }) {
         const button = document.createElement("button");
         button.type = "button";
-        button.id = text(core._zf_button_name(number));
-        const caption = text(core._zf_button_caption(number));
-        const marker = caption.indexOf("&");
-        const plain = caption.replace("&", "");
-        if (marker >= 0 && marker < plain.length) {
-            const key = document.createElement("u");
-            key.textContent = plain[marker];
-            button.append(plain.slice(0, marker), key, plain.slice(marker + 1));
-            button.setAttribute("aria-keyshortcuts", `Alt+${plain[marker].toUpperCase()}`);
+        button.id = id;
+        if (keyAt >= 0) {
+            const underlined = document.createElement("u");
+            underlined.textContent = shown[keyAt];
+            button.append(shown.slice(0, keyAt), underlined, shown.slice(keyAt + 1));
+            button.setAttribute("aria-keyshortcuts", `Alt+${key}`);
         } else {
-            button.textContent = plain;
+            button.textContent = shown;
         }
-        const [left, top, width, height] = [0, 1, 2, 3].map((s) => core._zf_button_box(number, s));
+        const [left, top, width, height] = box;
         Object.assign(button.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`,
                                       height: `${height}px` });
-        button.dataset.default = String(core._zf_is_default_button(number) === 1);
+        button.dataset.default = String(isDefault);
         clientArea.append(button);
         return button;
     }
