@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks the release source archive: it holds exactly the files git tracks,
 with their executable bits, under one folder named after the package and
-version; unpacked in a fresh folder it configures with the default preset,
-builds the panel tests and passes them."""
+version; unpacked in a fresh folder it configures with the default preset
+(and the toolchain file of a cross build), builds the panel tests and passes
+them."""
 
 import argparse
 import pathlib
@@ -68,7 +69,8 @@ def check(args):
     # The archive's own build, with nothing from this build tree.
     sources = fresh / top
     jobs = str(args.jobs)
-    step([args.cmake, "--preset", "default"], sources)
+    cross = [f"-DCMAKE_TOOLCHAIN_FILE={args.toolchain_file}"] if args.toolchain_file else []
+    step([args.cmake, "--preset", "default", *cross], sources)
     step([args.cmake, "--build", "--preset", "default", "--target", "panel_tests", "--parallel", jobs], sources)
     step([args.ctest, "--preset", "default", "-R", r"^panel\.", "-j", jobs], sources)
 
@@ -77,6 +79,8 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__)
     for option in ("identity", "archive", "source-dir", "work-dir", "cmake", "ctest"):
         parser.add_argument(f"--{option}", required=True)
+    parser.add_argument("--toolchain-file",
+                        help="cross-build with this CMake toolchain file (its tests run as it says)")
     parser.add_argument("--jobs", type=int, required=True,
                         help="the processors the test may use (its PROCESSORS in CTest)")
     arguments = parser.parse_args()

@@ -3,14 +3,16 @@
 # CTest's launcher for every arm64 test (the arm64 toolchain file names it).
 #   run-in-root.sh ROOT COMMAND [ARGUMENTS...]
 # The root sees the sources and the build tree at their own paths (the clone,
-# its repository when the clone is a worktree, and the working folder when it
-# is outside it), the machine's temporary
+# its repository when the clone is a worktree, the working folder when it is
+# outside it, and the root itself, where the cross build's files name it),
+# the machine's temporary
 # folder (displays' sockets, the tests' own folders) and its devices; the
 # command starts in the same folder with the same environment. The mounts
 # live in a mount namespace of the command's own and go with it. Needs root.
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 ROOT COMMAND [ARGUMENTS...]" >&2; exit 2; }
-root=$(readlink -f "$1")
+given=$(realpath -s "$1")
+root=$(readlink -f "$given")
 shift
 [ -e "$root/.complete" ] || { echo "no arm64 root at $root: run tools/arm64/root.sh" >&2; exit 1; }
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -26,8 +28,8 @@ fi
 # shellcheck disable=SC2016 # expanded by the inner shell
 exec unshare --mount --propagation private -- bash -c '
     set -e
-    root=$1 binds=$2
-    shift 2
+    root=$1 given=$2 binds=$3
+    shift 3
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
     mount --rbind /sys "$root/sys"
@@ -37,5 +39,9 @@ exec unshare --mount --propagation private -- bash -c '
         mkdir -p "$root$folder"
         mount --bind "$folder" "$root$folder"
     done
+    # The root also at its own path inside it, where the cross build found
+    # its libraries and the build files name them.
+    mkdir -p "$root$given"
+    mount --bind "$root" "$root$given"
     exec chroot "$root" /usr/bin/env -C "$PWD" "$@"
-' launcher "$root" "$(IFS=:; echo "${binds[*]}")" "$@"
+' launcher "$root" "$given" "$(IFS=:; echo "${binds[*]}")" "$@"
