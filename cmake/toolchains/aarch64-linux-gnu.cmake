@@ -6,7 +6,13 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
-set(ZENTAPHYL_ARM64_ROOT "/var/cache/zentaphylfront/arm64/root"
+# Where tools/arm64/root.sh keeps it (ZENTAPHYL_ARM64_CACHE moves both).
+if(DEFINED ENV{ZENTAPHYL_ARM64_CACHE})
+  set(_zentaphyl_arm64_cache "$ENV{ZENTAPHYL_ARM64_CACHE}")
+else()
+  set(_zentaphyl_arm64_cache /var/cache/zentaphylfront/arm64)
+endif()
+set(ZENTAPHYL_ARM64_ROOT "${_zentaphyl_arm64_cache}/root"
     CACHE PATH "The arm64 root: system root of the build and machine of its tests")
 set(CMAKE_SYSROOT ${ZENTAPHYL_ARM64_ROOT})
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
