@@ -52,6 +52,13 @@ class BeatDeadline {
     bool running_ = false;
 };
 
+// How early a timer's wake-up may come and still count as on time, for the
+// front ends that keep their heartbeat's deadlines themselves: waitable
+// timers round their due times to their own ticks and can wake a fraction of
+// a millisecond early, and a page's timer by the page's own clock, which
+// browsers coarsen.
+inline constexpr BeatDeadline::Duration wakeTolerance = std::chrono::microseconds(500);
+
 // A reading of a counter that runs at frequency counts per second, as a
 // duration; exact for any reading a 64-bit counter holds, where the plain
 // count * 1e9 / frequency overflows within minutes at 10 MHz.

@@ -20,17 +20,19 @@ bool BeatSchedule::follow(const Panel& panel) {
     return anyRunning();
 }
 
-void BeatSchedule::beat(Panel& panel) {
+DueTicks BeatSchedule::beat() {
+    DueTicks due;
     for (Timer& t : timers_) {
-        if (!t.running || !panel.isEnabled(t.id)) {
+        if (!t.running) {
             continue;
         }
         t.sinceTickMs += beatMs;
         if (t.sinceTickMs >= t.periodMs) {
             t.sinceTickMs -= t.periodMs;
-            dispatch(panel, t.tick);
+            due.add({t.id, t.tick});
         }
     }
+    return due;
 }
 
 void BeatSchedule::stopAll() {

@@ -5,14 +5,36 @@
 #include "Panel.h"
 
 #include <array>
+#include <cstddef>
 #include <numeric>
 
 namespace panel {
 
-// The panel's three timers driven by one heartbeat. Separate toolkit timers
+// A tick that has come due: the timer's and the event it delivers.
+struct DueTick {
+    ElementId timer;
+    Event tick;
+};
+
+// The ticks one beat brings, in the order they are delivered: at most one
+// for each timer.
+class DueTicks {
+  public:
+    void add(DueTick tick) { ticks_[count_++] = tick; }
+    const DueTick* begin() const { return ticks_.data(); }
+    const DueTick* end() const { return ticks_.data() + count_; }
+    std::size_t size() const { return count_; }
+
+  private:
+    std::array<DueTick, 3> ticks_{};
+    std::size_t count_ = 0;
+};
+
+// The panel's three timers counted off one heartbeat. Separate toolkit timers
 // would not reliably fire in the same turn of the event loop, nor stay in
 // phase; counted off one beat, the 100 ms timers tick together and the 200 ms
-// one with every other of their ticks, for as long as the panel runs.
+// one with every other of their ticks, for as long as the panel runs. The
+// schedule only says which ticks are due; the session delivers them.
 class BeatSchedule {
   public:
     // The greatest common divisor of the timers' periods, so that every
@@ -30,9 +52,9 @@ class BeatSchedule {
     // needs to wake the program at all.
     bool follow(const Panel& panel);
 
-    // One beat: the tick of every running timer whose period has come round,
-    // in the fixed order FastTimer, Timer1, Timer2.
-    void beat(Panel& panel);
+    // One beat counted off every running timer: the ticks of those whose
+    // period has come round, in the fixed order FastTimer, Timer1, Timer2.
+    DueTicks beat();
 
     // Stops every timer, as when the window closes: no tick after that.
     void stopAll();

@@ -5,25 +5,12 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace panel {
 
 namespace {
 
 using namespace names;
-
-// The counters are decimal text. Text that does not start with a number reads
-// as 0, as a leading number is all that is taken from it.
-double numberOf(std::string_view text) {
-    return leadingNumber(text);
-}
-
-// The shortest text that reads back as the same number: whole numbers carry
-// no decimal point ("1", not "1.0").
-std::string textOf(double value) {
-    return numberText(value);
-}
 
 std::int16_t toInt16(double value) {
     return static_cast<std::int16_t>(std::lround(value));
@@ -42,16 +29,18 @@ void checkPair(const char* procedure, std::int16_t k) {
 // One step of a chaser: light the next pair outwards, darken the pair the
 // previous step lit, and advance the counter; after the outermost pair the
 // counter resets and the centre pair lights again.
+// The counter is decimal text; text that does not start with a number reads
+// as 0, and whole numbers are written without a decimal point ("1").
 void chaserTick(Panel& panel, ElementId counter, PairProcedure pairOn, PairProcedure pairOff) {
-    double n = numberOf(panel.text(counter));
+    double n = leadingNumber(panel.text(counter));
     if (n > 3) {
         n = 0;
-        panel.setText(counter, textOf(0));
+        panel.setText(counter, numberText(0));
     }
     pairOn(panel, toInt16(n + 1));
     pairOff(panel, n == 0 ? std::int16_t{4} : toInt16(n));
     // Read afresh: after a reset the field holds "0", so the step makes it "1".
-    panel.setText(counter, textOf(numberOf(panel.text(counter)) + 1));
+    panel.setText(counter, numberText(leadingNumber(panel.text(counter)) + 1));
 }
 
 } // namespace

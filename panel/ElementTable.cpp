@@ -24,17 +24,6 @@ std::string_view kindName(Kind kind) {
     return "element";
 }
 
-std::string shownCaption(std::string_view caption) {
-    std::string shown;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) {
-            ++i;
-        }
-        shown += caption[i];
-    }
-    return shown;
-}
-
 std::string displayName(ElementId id) {
     const Element& e = entry(id);
     return e.index != 0 ? memberName(e.name, e.index) : std::string(e.name);

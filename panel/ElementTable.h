@@ -2,15 +2,17 @@
 
 // The panel's elements, each with its name, kind, place and initial state.
 // The table gives places in twips, as the panel was first laid out; the
-// front ends, the layout and the tests work in whole pixels (Layout.h: one
-// pixel is 15 twips at 96 dots per inch), and in device pixels at a scale.
+// front ends, the layout and the tests work in whole pixels (Geometry.h: one
+// pixel is 15 twips at 96 dots per inch), and in device pixels at a scale
+// (Layout.h). The captions' access keys are read by Captions.h.
 //
 // The names are the panel's own, from the window it was first drawn in, and
 // they stay: the handlers, the chasers' pair procedures (MidPairOn,
 // GndPairOff) and every test speak of the elements by them, so a reader can
 // follow a change from the handlers to the screen by one word. Which is which:
 //
-//   Form1               the window itself (the class of both front ends)
+//   Form1               the window itself (the class of the desktop front
+//                       ends, the page's client area)
 //   Command1, Command2  the Start and Stop buttons (Command1 is the default)
 //   FastTimer           the blinker's timer, 100 ms
 //   Timer1, Timer2      the middle row's (100 ms) and the bottom row's
@@ -32,6 +34,7 @@
 // from left to right the lamps stand in the order 4, 3, 2, 1, 5, 6, 7, 8.
 
 #include "Colour.h"
+#include "Geometry.h"
 
 #include <array>
 #include <cstddef>
@@ -45,45 +48,11 @@ namespace panel {
 enum class Kind { Timer, TextField, PushButton, Shape, Label, Picture };
 enum class Form { None, Rectangle, Circle };
 
-// 1440 twips make an inch; at 96 dots per inch a pixel is 15 twips.
-inline constexpr int twipsPerPixel = 15;
-
-// Left, top, width and height from the client area's top-left corner: in
-// twips in the element table, in whole pixels once converted (toPixels,
-// Layout.h), in device pixels at a scale (deviceBox).
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    constexpr int right() const { return left + width; }
-    constexpr int bottom() const { return top + height; }
-    constexpr bool empty() const { return width <= 0 || height <= 0; }
-    constexpr bool intersects(const Rect& other) const {
-        return !empty() && !other.empty() && left < other.right() && other.left < right() &&
-               top < other.bottom() && other.top < bottom();
-    }
-
-    friend constexpr bool operator==(const Rect&, const Rect&) = default;
-};
-
-// A twip length in whole pixels, rounded to the nearest (325 twips -> 22).
-constexpr int twipsToPixels(int twips) {
-    return (twips + twipsPerPixel / 2) / twipsPerPixel;
-}
-
-constexpr Rect toPixels(const Rect& twips) {
-    return {twipsToPixels(twips.left), twipsToPixels(twips.top), twipsToPixels(twips.width),
-            twipsToPixels(twips.height)};
-}
-
 // The word for a kind in messages: "push button", "text field".
 std::string_view kindName(Kind kind);
 
-// Readable in messages and test failures: a box as {left, top, width,
-// height}, a kind or form by its word ("push button", "circle").
-std::ostream& operator<<(std::ostream& os, const Rect& r);
+// Readable in messages and test failures: a kind or form by its word
+// ("push button", "circle").
 std::ostream& operator<<(std::ostream& os, Kind kind);
 std::ostream& operator<<(std::ostream& os, Form form);
 
@@ -237,22 +206,6 @@ struct ElementId {
 constexpr const Element& entry(ElementId id) {
     return elements[id.row];
 }
-
-// A push button's caption marks its access key with "&" ("S&top"; "&&" is
-// a plain "&"). The key, upper case, or 0 for none; and the caption as shown.
-constexpr char accessKey(std::string_view caption) {
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] == '&') {
-            const char marked = caption[++i];
-            if (marked != '&') {
-                return marked >= 'a' && marked <= 'z' ? static_cast<char>(marked - 'a' + 'A')
-                                                      : marked;
-            }
-        }
-    }
-    return 0;
-}
-std::string shownCaption(std::string_view caption);
 
 // How an element is named to people, in messages and test failures: its
 // name, and for a member of a control array its index, as in "GndLED(4)".

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iosfwd>
 
 namespace panel {
 
@@ -21,30 +20,11 @@ constexpr Rect pixelBox(ElementId id) {
     return toPixels(entry(id).box);
 }
 
-struct Point {
-    int x = 0;
-    int y = 0;
-
-    friend constexpr bool operator==(Point, Point) = default;
-};
-std::ostream& operator<<(std::ostream& os, Point p);
-
 // Where a click lands on a button: the middle of its box, in client pixels.
 constexpr Point clickPoint(ElementId button) {
     const Rect b = pixelBox(button);
     return {b.left + b.width / 2, b.top + b.height / 2};
 }
-
-// A rectangle in fractional pixels, for figures that do not fill a box.
-struct FloatRect {
-    double left = 0;
-    double top = 0;
-    double width = 0;
-    double height = 0;
-
-    friend constexpr bool operator==(const FloatRect&, const FloatRect&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const FloatRect& r);
 
 // What a shape covers: its whole box for a rectangle; for a circle the largest
 // circle that fits the box, centred in it (a bottom lamp's 15 x 17 box holds a
@@ -68,14 +48,6 @@ inline Rect deviceBox(const Rect& box, double scale) {
     const int top = edge(box.top);
     return {left, top, edge(box.right()) - left, edge(box.bottom()) - top};
 }
-
-struct Size {
-    int width = 0;
-    int height = 0;
-
-    friend constexpr bool operator==(Size, Size) = default;
-};
-std::ostream& operator<<(std::ostream& os, Size s);
 
 // The client area's size in device pixels at a scale, for every front end.
 // Its right and bottom edges are content edges like any other, rounded as

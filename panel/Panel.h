@@ -18,15 +18,16 @@ namespace panel {
 // fill changed while it is visible. A timer is listed when it was enabled or
 // disabled, a text field when its text changed.
 struct Changes {
-    std::bitset<elementCount> elements;
+    // The changed elements by their rows in the table.
+    std::bitset<elementCount> rows;
     std::optional<ElementId> focusRequest;
 
-    bool empty() const { return elements.none() && !focusRequest; }
-    bool contains(ElementId id) const { return elements.test(id.row); }
+    bool empty() const { return rows.none() && !focusRequest; }
+    bool contains(ElementId id) const { return rows.test(id.row); }
 
     template <typename Fn> void forEach(Fn&& fn) const {
         for (std::size_t row = 0; row < elementCount; ++row) {
-            if (elements.test(row)) {
+            if (rows.test(row)) {
                 fn(ElementId{row});
             }
         }
@@ -76,7 +77,7 @@ class Panel {
 
     State& state(ElementId id, Kind expected);
     const State& state(ElementId id, Kind expected) const;
-    void markChanged(ElementId id) { changes_.elements.set(id.row); }
+    void markChanged(ElementId id) { changes_.rows.set(id.row); }
 
     std::array<State, elementCount> states_;
     Changes changes_;

@@ -14,7 +14,12 @@ Frame Session::beat() {
     if (closed_) {
         return {};
     }
-    schedule_.beat(panel_);
+    for (const DueTick& due : schedule_.beat()) {
+        // A tick before it in this beat may have switched its timer off.
+        if (panel_.isEnabled(due.timer)) {
+            dispatch(panel_, due.tick);
+        }
+    }
     return takeFrame();
 }
 

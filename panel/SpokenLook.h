@@ -8,9 +8,9 @@
 namespace panel {
 
 // The panel as assistive technology presents it: one element over the
-// photograph, with a name and a description of the look it shows. Both
-// windows speak these words; only Start and Stop change them, never a lamp's
-// step.
+// photograph, with a name and a description of the look it shows. Every
+// front end speaks these words; only Start and Stop change them, never a
+// lamp's step.
 inline constexpr std::string_view accessibleName = "Instrument panel";
 
 enum class Look { Idle, Running };

@@ -1,5 +1,6 @@
 #include "CanvasPainter.h"
 
+#include "panel/CircleCoverage.h"
 #include "panel/Layout.h"
 
 #include <algorithm>
@@ -19,28 +20,6 @@ panel::Rect intersection(const panel::Rect& a, const panel::Rect& b) {
     const int right = std::min(a.right(), b.right());
     const int bottom = std::min(a.bottom(), b.bottom());
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
-// Samples per pixel along each axis, as the Windows window smooths its
-// circles: 16 x 16 gives 257 levels of coverage, more than 8 bits show.
-constexpr int samples = 16;
-
-// The share of device pixel x, y that the circle over `area` covers, 0 to 1.
-double coverage(int x, int y, const panel::FloatRect& area) {
-    const double radius = area.width / 2;
-    const double centreX = area.left + radius;
-    const double centreY = area.top + area.height / 2;
-    int inside = 0;
-    for (int sy = 0; sy < samples; ++sy) {
-        const double dy = y + (sy + 0.5) / samples - centreY;
-        for (int sx = 0; sx < samples; ++sx) {
-            const double dx = x + (sx + 0.5) / samples - centreX;
-            if (dx * dx + dy * dy <= radius * radius) {
-                ++inside;
-            }
-        }
-    }
-    return static_cast<double>(inside) / (samples * samples);
 }
 
 // The fill laid over what is beneath with the coverage as its alpha, in
@@ -127,9 +106,12 @@ void CanvasPainter::drawPicture(const panel::Rect& at, const panel::Rect& area) 
 void CanvasPainter::drawCircle(const panel::Figure& circle, const panel::Rect& area) {
     const panel::Rect shown = intersection(circle.deviceBox, area);
     const std::uint32_t colour = wordOf(circle.fill);
+    const double radius = circle.area.width / 2;
+    const double centreX = circle.area.left + radius;
+    const double centreY = circle.area.top + circle.area.height / 2;
     for (int y = shown.top; y < shown.bottom(); ++y) {
         for (int x = shown.left; x < shown.right(); ++x) {
-            const double alpha = coverage(x, y, circle.area);
+            const double alpha = panel::circleCoverage(x, y, centreX, centreY, radius);
             if (alpha > 0) {
                 std::uint32_t& word = pixels_[static_cast<std::size_t>(y) * width_ + x];
                 word = blend(word, colour, alpha);

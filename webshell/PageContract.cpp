@@ -1,6 +1,7 @@
 #include "PageContract.h"
 
 #include "WebPanel.h"
+#include "panel/Captions.h"
 #include "panel/Layout.h"
 
 #include <cstddef>
@@ -35,16 +36,7 @@ std::string field(std::string_view name, int value) {
 ButtonKeys buttonKeys(std::string_view caption) {
     ButtonKeys keys;
     keys.shown = panel::shownCaption(caption);
-    // The first single "&" marks the key, as panel::accessKey reads it.
-    std::size_t shownAt = 0;
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i, ++shownAt) {
-        if (caption[i] == '&') {
-            if (caption[++i] != '&') {
-                keys.keyAt = static_cast<int>(shownAt);
-                break;
-            }
-        }
-    }
+    keys.keyAt = panel::accessKeyPosition(caption);
     const char key = panel::accessKey(caption);
     if (key != 0) {
         keys.key = std::string(1, key);

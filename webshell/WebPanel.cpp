@@ -9,16 +9,8 @@
 
 using namespace panel::names;
 
-namespace {
-
-// A timer of the page can fire a little before its time by the page's own
-// clock, which browsers coarsen; that counts as on time.
-constexpr auto earlyTolerance = std::chrono::microseconds(500);
-
-} // namespace
-
 WebPanel::WebPanel(std::vector<int> photographScales)
-    : deadline_(std::chrono::milliseconds(panel::Session::beatMs), earlyTolerance),
+    : deadline_(std::chrono::milliseconds(panel::Session::beatMs), panel::wakeTolerance),
       photographScales_(std::move(photographScales)) {
     setScale(1);
 }

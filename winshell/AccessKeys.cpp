@@ -1,5 +1,6 @@
 #include "AccessKeys.h"
 
+#include "panel/Captions.h"
 #include "panel/ElementTable.h"
 
 void AccessKeys::add(HWND button, std::string_view caption) {

@@ -1,28 +1,6 @@
 #include "AccessibilityApi.h"
 
-namespace {
-
-// From the system folder only, never a copy beside the program.
-HMODULE loadSystemLibrary(const wchar_t* name) {
-    wchar_t path[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
-    if (length == 0 || length + 1 + lstrlenW(name) >= MAX_PATH) {
-        return nullptr;
-    }
-    path[length] = L'\\';
-    lstrcpyW(path + length + 1, name);
-    return LoadLibraryW(path);
-}
-
-template <typename Fn> Fn lookUp(HMODULE module, const char* name) {
-    if (module == nullptr) {
-        return nullptr;
-    }
-    // The cast from the generic procedure type is how GetProcAddress is used.
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-} // namespace
+#include "SystemFunction.h"
 
 const AccessibilityApi* AccessibilityApi::instance() {
     static const AccessibilityApi api;
@@ -30,22 +8,23 @@ const AccessibilityApi* AccessibilityApi::instance() {
 }
 
 AccessibilityApi::AccessibilityApi() {
-    HMODULE oleacc = loadSystemLibrary(L"oleacc.dll");
-    HMODULE oleaut32 = loadSystemLibrary(L"oleaut32.dll");
-    HMODULE ole32 = loadSystemLibrary(L"ole32.dll");
+    const wchar_t* const oleacc = L"oleacc.dll";
+    const wchar_t* const oleaut32 = L"oleaut32.dll";
+    const wchar_t* const ole32 = L"ole32.dll";
+    const wchar_t* const automation = L"uiautomationcore.dll";
     createStdAccessibleObject =
-        lookUp<CreateStdAccessibleObjectFn>(oleacc, "CreateStdAccessibleObject");
-    lresultFromObject = lookUp<LresultFromObjectFn>(oleacc, "LresultFromObject");
-    sysAllocString = lookUp<SysAllocStringFn>(oleaut32, "SysAllocString");
-    coInitializeEx = lookUp<CoInitializeExFn>(ole32, "CoInitializeEx");
-    coUninitialize = lookUp<CoUninitializeFn>(ole32, "CoUninitialize");
-    HMODULE automation = loadSystemLibrary(L"uiautomationcore.dll");
+        systemFunction<CreateStdAccessibleObjectFn>(oleacc, "CreateStdAccessibleObject");
+    lresultFromObject = systemFunction<LresultFromObjectFn>(oleacc, "LresultFromObject");
+    sysAllocString = systemFunction<SysAllocStringFn>(oleaut32, "SysAllocString");
+    coInitializeEx = systemFunction<CoInitializeExFn>(ole32, "CoInitializeEx");
+    coUninitialize = systemFunction<CoUninitializeFn>(ole32, "CoUninitialize");
     uiaHostProviderFromHwnd =
-        lookUp<UiaHostProviderFromHwndFn>(automation, "UiaHostProviderFromHwnd");
-    uiaClientsAreListening = lookUp<UiaClientsAreListeningFn>(automation, "UiaClientsAreListening");
+        systemFunction<UiaHostProviderFromHwndFn>(automation, "UiaHostProviderFromHwnd");
+    uiaClientsAreListening =
+        systemFunction<UiaClientsAreListeningFn>(automation, "UiaClientsAreListening");
     uiaRaiseNotificationEvent =
-        lookUp<UiaRaiseNotificationEventFn>(automation, "UiaRaiseNotificationEvent");
-    sysFreeString = lookUp<SysFreeStringFn>(oleaut32, "SysFreeString");
+        systemFunction<UiaRaiseNotificationEventFn>(automation, "UiaRaiseNotificationEvent");
+    sysFreeString = systemFunction<SysFreeStringFn>(oleaut32, "SysFreeString");
 }
 
 bool AccessibilityApi::complete() const {

@@ -1,18 +1,7 @@
 #include "DpiApi.h"
 
-namespace {
-
-// From a system DLL the program is linked with, so loaded already.
-template <typename Fn> Fn lookUp(const wchar_t* module, const char* name) {
-    HMODULE handle = GetModuleHandleW(module);
-    if (handle == nullptr) {
-        return nullptr;
-    }
-    // The cast from the generic procedure type is how GetProcAddress is used.
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(handle, name)));
-}
-
-} // namespace
+#include "SystemFunction.h"
+#include "UniqueHandle.h"
 
 const DpiApi& DpiApi::instance() {
     static const DpiApi api;
@@ -20,19 +9,18 @@ const DpiApi& DpiApi::instance() {
 }
 
 DpiApi::DpiApi()
-    : getDpiForWindow_(lookUp<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow")),
+    : getDpiForWindow_(systemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow")),
       adjustWindowRectExForDpi_(
-          lookUp<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi")),
-      systemParametersInfoForDpi_(
-          lookUp<SystemParametersInfoForDpiFn>(L"user32.dll", "SystemParametersInfoForDpi")),
-      getDpiForSystem_(lookUp<GetDpiForSystemFn>(L"user32.dll", "GetDpiForSystem")),
+          systemFunction<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi")),
+      systemParametersInfoForDpi_(systemFunction<SystemParametersInfoForDpiFn>(
+          L"user32.dll", "SystemParametersInfoForDpi")),
+      getDpiForSystem_(systemFunction<GetDpiForSystemFn>(L"user32.dll", "GetDpiForSystem")),
       getSystemMetricsForDpi_(
-          lookUp<GetSystemMetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi")) {}
+          systemFunction<GetSystemMetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi")) {}
 
 UINT DpiApi::systemDpi() const {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const ScreenDcHandle screen(GetDC(nullptr));
+    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
     return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 

@@ -48,14 +48,16 @@ Form1::Form1(HINSTANCE instance)
     const RECT frame = DpiApi::instance().windowRectFor(
         toRect(panel::clientDeviceArea(scaleOf(dpi))), windowStyle, windowExStyle, dpi);
     const std::wstring caption = widen(identity::windowCaption);
-    window_ = CreateWindowExW(windowExStyle, identity::windowClass, caption.c_str(), windowStyle,
-                              frame.left, frame.top, frame.right - frame.left,
-                              frame.bottom - frame.top, nullptr, nullptr, instance, this);
-    if (window_ == nullptr) {
+    // The window procedure takes the handle as the window is made (WM_NCCREATE)
+    // and lets go of it as the window goes (WM_NCDESTROY).
+    const HWND made = CreateWindowExW(windowExStyle, identity::windowClass, caption.c_str(),
+                                      windowStyle, frame.left, frame.top, frame.right - frame.left,
+                                      frame.bottom - frame.top, nullptr, nullptr, instance, this);
+    if (made == nullptr || !window_.get()) {
         throw std::runtime_error("cannot create the window");
     }
     // Not resizable, not maximisable: the system menu offers neither.
-    HMENU menu = GetSystemMenu(window_, FALSE);
+    HMENU menu = GetSystemMenu(window_.get(), FALSE);
     DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
     DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
 
@@ -64,22 +66,21 @@ Form1::Form1(HINSTANCE instance)
             std::rethrow_exception(failure_);
         }
         createButtons(instance);
-        applyDpi(DpiApi::instance().forWindow(window_));
+        applyDpi(DpiApi::instance().forWindow(window_.get()));
     } catch (...) {
         // No destructor runs for a half-made window: it goes now, unheard,
         // so that no message reaches this object after it is gone and its
         // closing does not end the loop of the message box that reports it.
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-        window_ = nullptr;
+        SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+        window_.reset();
         throw;
     }
 }
 
 Form1::~Form1() {
-    if (window_ != nullptr && IsWindow(window_)) {
-        DestroyWindow(window_);
-    }
+    // Before any member goes: closing the window still reaches the session,
+    // the heartbeat and the accessibility objects.
+    window_.reset();
 }
 
 void Form1::createButtons(HINSTANCE instance) {
@@ -91,7 +92,7 @@ void Form1::createButtons(HINSTANCE instance) {
             style |= WS_GROUP;
         }
         const std::wstring caption = widen(e.caption);
-        HWND b = CreateWindowExW(0, L"BUTTON", caption.c_str(), style, 0, 0, 1, 1, window_,
+        HWND b = CreateWindowExW(0, L"BUTTON", caption.c_str(), style, 0, 0, 1, 1, window_.get(),
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(id))),
                                  instance, nullptr);
         if (b == nullptr) {
@@ -117,16 +118,16 @@ HWND Form1::button(panel::ElementId id) const {
 }
 
 void Form1::show(int showCommand) {
-    ShowWindow(window_, showCommand);
+    ShowWindow(window_.get(), showCommand);
     // The focus starts on Command1, the first in the keyboard order.
     SetFocus(command1_);
-    UpdateWindow(window_);
+    UpdateWindow(window_.get());
 }
 
 LRESULT CALLBACK Form1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
+        self->window_.reset(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -197,11 +198,11 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // A menu or a move of the window runs a message loop of its own,
         // which does not wait on the heartbeat's timer; a plain timer looks
         // at it meanwhile, so that the lamps go on while the user drags.
-        SetTimer(window_, modalLoopTimer, USER_TIMER_MINIMUM, nullptr);
+        SetTimer(window_.get(), modalLoopTimer, USER_TIMER_MINIMUM, nullptr);
         return 0;
     case WM_EXITMENULOOP:
     case WM_EXITSIZEMOVE:
-        KillTimer(window_, modalLoopTimer);
+        KillTimer(window_.get(), modalLoopTimer);
         return 0;
     case WM_TIMER:
         if (wParam == modalLoopTimer && heartbeat_.isRunning() &&
@@ -211,7 +212,7 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETOBJECT:
         // Assistive programs read the panel as a child of the client area.
-        if (const auto answer = accessibility_.answer(window_, wParam, lParam)) {
+        if (const auto answer = accessibility_.answer(window_.get(), wParam, lParam)) {
             return *answer;
         }
         break;
@@ -223,14 +224,14 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PRINTCLIENT: {
         // Themed buttons ask for what lies behind their rounded corners.
         RECT client;
-        GetClientRect(window_, &client);
+        GetClientRect(window_.get(), &client);
         painter_.paint(reinterpret_cast<HDC>(wParam), session_.panel(), client);
         return 0;
     }
     case WM_DPICHANGED: {
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         resizing_ = true;
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+        SetWindowPos(window_.get(), nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         resizing_ = false;
@@ -238,7 +239,7 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_WINDOWPOSCHANGED: {
-        const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
+        const LRESULT result = DefWindowProcW(window_.get(), message, wParam, lParam);
         keepClientArea();
         return result;
     }
@@ -250,7 +251,7 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SYSCOLORCHANGE:
         // Command2 is drawn in a system colour.
-        InvalidateRect(window_, nullptr, FALSE);
+        InvalidateRect(window_.get(), nullptr, FALSE);
         InvalidateRect(command2_, nullptr, TRUE);
         break;
     case WM_DESTROY:
@@ -261,14 +262,13 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY: {
-        const HWND closing = window_;
-        window_ = nullptr;
+        const HWND closing = window_.release();
         return DefWindowProcW(closing, message, wParam, lParam);
     }
     default:
         break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    return DefWindowProcW(window_.get(), message, wParam, lParam);
 }
 
 void Form1::onCommand(int id, int code) {
@@ -322,7 +322,7 @@ void Form1::deliver(panel::Event event) {
 void Form1::beat() {
     carryOut(session_.beat());
     // Drawn before the beat returns: one wake-up of the program per beat.
-    UpdateWindow(window_);
+    UpdateWindow(window_.get());
 }
 
 void Form1::carryOut(const panel::Frame& frame) {
@@ -336,7 +336,7 @@ void Form1::carryOut(const panel::Frame& frame) {
         SetFocus(button(*frame.focus));
     }
     if (frame.newLook) {
-        accessibility_.announceLook(window_);
+        accessibility_.announceLook(window_.get());
     }
 }
 
@@ -352,7 +352,7 @@ void Form1::invalidate(const panel::BoxList& boxes) {
         const RECT device = toRect(panel::deviceBox(box, scale_));
         region.add(device);
     }
-    InvalidateRgn(window_, region.handle(), FALSE);
+    InvalidateRgn(window_.get(), region.handle(), FALSE);
 }
 
 void Form1::applyDpi(UINT dpi) {
@@ -371,7 +371,7 @@ void Form1::applyDpi(UINT dpi) {
     }
     font_ = std::move(font);
     painter_.prepare(scale_);
-    icons_.apply(window_, instance_, dpi);
+    icons_.apply(window_.get(), instance_, dpi);
 
     for (panel::ElementId id : {Command1, Command2}) {
         const RECT b = deviceRect(id, scale_);
@@ -379,7 +379,7 @@ void Form1::applyDpi(UINT dpi) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     fitClientArea();
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(window_.get(), nullptr, FALSE);
     for (HWND b : {command1_, command2_}) {
         InvalidateRect(b, nullptr, TRUE);
     }
@@ -390,17 +390,17 @@ void Form1::fitClientArea() {
     const panel::Size client = panel::clientSize(scale_);
     RECT wanted = DpiApi::instance().windowRectFor({0, 0, client.width, client.height}, windowStyle,
                                                    windowExStyle, dpi_);
-    SetWindowPos(window_, nullptr, 0, 0, wanted.right - wanted.left, wanted.bottom - wanted.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    SetWindowPos(window_.get(), nullptr, 0, 0, wanted.right - wanted.left,
+                 wanted.bottom - wanted.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     // The frame the system drew may differ from the one it described (until
     // the frame follows a new DPI, or under another window manager): the
     // client area is what must come out right.
     RECT inside;
-    GetClientRect(window_, &inside);
+    GetClientRect(window_.get(), &inside);
     const int dx = client.width - inside.right;
     const int dy = client.height - inside.bottom;
     if (dx != 0 || dy != 0) {
-        SetWindowPos(window_, nullptr, 0, 0, wanted.right - wanted.left + dx,
+        SetWindowPos(window_.get(), nullptr, 0, 0, wanted.right - wanted.left + dx,
                      wanted.bottom - wanted.top + dy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     }
     resizing_ = false;
@@ -411,12 +411,12 @@ void Form1::keepClientArea() {
     // still come from outside: under Wine a window manager's late answer to
     // an earlier resize (two quick changes of DPI, as when the window is
     // dragged to and fro across two monitors) sets the size of the first.
-    if (resizing_ || command1_ == nullptr || IsIconic(window_)) {
+    if (resizing_ || command1_ == nullptr || IsIconic(window_.get())) {
         return;
     }
     const panel::Size client = panel::clientSize(scale_);
     RECT inside;
-    GetClientRect(window_, &inside);
+    GetClientRect(window_.get(), &inside);
     if (inside.right != client.width || inside.bottom != client.height) {
         fitClientArea();
     }
@@ -424,12 +424,12 @@ void Form1::keepClientArea() {
 
 void Form1::paint() {
     PAINTSTRUCT ps;
-    HDC screen = BeginPaint(window_, &ps);
+    HDC screen = BeginPaint(window_.get(), &ps);
     RECT client;
-    GetClientRect(window_, &client);
+    GetClientRect(window_.get(), &client);
     HDC back = buffer_.prepare(client.right, client.bottom);
     painter_.paint(back, session_.panel(), ps.rcPaint);
     BitBlt(screen, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
            ps.rcPaint.bottom - ps.rcPaint.top, back, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-    EndPaint(window_, &ps);
+    EndPaint(window_.get(), &ps);
 }

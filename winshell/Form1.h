@@ -28,7 +28,7 @@ class Form1 {
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
-    HWND handle() const { return window_; }
+    HWND handle() const { return window_.get(); }
     Heartbeat& heartbeat() { return heartbeat_; }
     const panel::Panel& panel() const { return session_.panel(); }
     const AccessKeys& accessKeys() const { return accessKeys_; }
@@ -72,7 +72,8 @@ class Form1 {
     void paint();
 
     HINSTANCE instance_ = nullptr;
-    HWND window_ = nullptr;
+    // The buttons are the window's children, which go with it.
+    WindowHandle window_;
     HWND command1_ = nullptr;
     HWND command2_ = nullptr;
     // The button that last held the focus, given it back on activation.

@@ -1,5 +1,7 @@
 #include "Heartbeat.h"
 
+#include "SystemFunction.h"
+
 #include <stdexcept>
 
 namespace {
@@ -7,49 +9,30 @@ namespace {
 // Not in every SDK's headers; understood from Windows 10 1803 on.
 constexpr DWORD highResolutionFlag = 0x00000002; // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 
-// The rounding of a plain waitable timer can wake it a fraction of a
-// millisecond before its due time; that counts as on time.
-constexpr auto earlyTolerance = std::chrono::microseconds(500);
-
 // timeBeginPeriod and timeEndPeriod, looked up only where a plain timer is
 // all there is: the program then needs winmm.dll only on older systems and
 // does not load it at start-up.
 using TimePeriodFn = UINT(WINAPI*)(UINT);
 
-TimePeriodFn timePeriodFunction(const char* name) {
-    // From the system folder only, never a copy beside the program.
-    wchar_t path[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
-    if (length == 0 || length + 11 >= MAX_PATH) {
-        return nullptr;
-    }
-    lstrcpyW(path + length, L"\\winmm.dll");
-    HMODULE winmm = LoadLibraryW(path);
-    if (winmm == nullptr) {
-        return nullptr;
-    }
-    return reinterpret_cast<TimePeriodFn>(reinterpret_cast<void*>(GetProcAddress(winmm, name)));
-}
-
 } // namespace
 
 Heartbeat::Heartbeat(std::chrono::milliseconds period, std::function<void()> onBeat, Timer timer)
-    : onBeat_(std::move(onBeat)), deadline_(period, earlyTolerance) {
+    : onBeat_(std::move(onBeat)), deadline_(period, panel::wakeTolerance) {
     if (timer == Timer::Best) {
-        timer_ = CreateWaitableTimerExW(nullptr, nullptr, highResolutionFlag, TIMER_ALL_ACCESS);
+        timer_.reset(
+            CreateWaitableTimerExW(nullptr, nullptr, highResolutionFlag, TIMER_ALL_ACCESS));
     }
-    highResolution_ = timer_ != nullptr;
-    if (timer_ == nullptr) {
-        timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    highResolution_ = static_cast<bool>(timer_);
+    if (!timer_) {
+        timer_.reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
     }
-    if (timer_ == nullptr) {
+    if (!timer_) {
         throw std::runtime_error("cannot create the heartbeat's timer");
     }
 }
 
 Heartbeat::~Heartbeat() {
     stop();
-    CloseHandle(timer_);
 }
 
 panel::BeatDeadline::Duration Heartbeat::now() {
@@ -65,7 +48,8 @@ void Heartbeat::start() {
         return;
     }
     if (!highResolution_) {
-        static const TimePeriodFn begin = timePeriodFunction("timeBeginPeriod");
+        static const TimePeriodFn begin =
+            systemFunction<TimePeriodFn>(L"winmm.dll", "timeBeginPeriod");
         raisedResolution_ = begin != nullptr && begin(1) == 0; // TIMERR_NOERROR
     }
     deadline_.start(now());
@@ -77,9 +61,9 @@ void Heartbeat::stop() {
         return;
     }
     deadline_.stop();
-    CancelWaitableTimer(timer_);
+    CancelWaitableTimer(timer_.get());
     if (raisedResolution_) {
-        static const TimePeriodFn end = timePeriodFunction("timeEndPeriod");
+        static const TimePeriodFn end = systemFunction<TimePeriodFn>(L"winmm.dll", "timeEndPeriod");
         if (end != nullptr) {
             end(1);
         }
@@ -99,7 +83,7 @@ void Heartbeat::arm() {
     }
     // Unset, the timer would never signal: the lamps would stand still
     // while the panel runs.
-    if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) {
+    if (!SetWaitableTimer(timer_.get(), &due, 0, nullptr, nullptr, FALSE)) {
         throw std::runtime_error("cannot set the heartbeat's timer");
     }
 }

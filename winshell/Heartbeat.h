@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UniqueHandle.h"
 #include "panel/BeatDeadline.h"
 
 #include <windows.h>
@@ -40,7 +41,7 @@ class Heartbeat {
     bool isRunning() const { return deadline_.isRunning(); }
 
     // What the message loop waits on while the heartbeat runs.
-    HANDLE waitHandle() const { return timer_; }
+    HANDLE waitHandle() const { return timer_.get(); }
     // The message loop saw the timer signalled: beats if one is due, then
     // sets the timer for the next deadline.
     void signalled();
@@ -56,7 +57,7 @@ class Heartbeat {
 
     std::function<void()> onBeat_;
     panel::BeatDeadline deadline_;
-    HANDLE timer_ = nullptr;
+    KernelHandle timer_;
     bool highResolution_ = false;
     bool raisedResolution_ = false;
 };

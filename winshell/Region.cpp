@@ -3,22 +3,14 @@
 #include <stdexcept>
 
 Region::Region() : region_(CreateRectRgn(0, 0, 0, 0)) {
-    if (region_ == nullptr) {
+    if (!region_) {
         throw std::runtime_error("cannot make a drawing region");
     }
 }
 
-Region::~Region() {
-    DeleteObject(region_);
-}
-
 void Region::add(const RECT& box) {
-    HRGN part = CreateRectRgnIndirect(&box);
-    const int combined = part != nullptr ? CombineRgn(region_, region_, part, RGN_OR) : ERROR;
-    if (part != nullptr) {
-        DeleteObject(part);
-    }
-    if (combined == ERROR) {
+    const RegionHandle part(CreateRectRgnIndirect(&box));
+    if (!part || CombineRgn(region_.get(), region_.get(), part.get(), RGN_OR) == ERROR) {
         throw std::runtime_error("cannot make a drawing region");
     }
 }

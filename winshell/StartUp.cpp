@@ -3,6 +3,7 @@
 #include "Form1.h"
 #include "Identity.h"
 #include "MessageLoop.h"
+#include "UniqueHandle.h"
 #include "WideText.h"
 
 #include <exception>
@@ -32,12 +33,14 @@ void StartUp::writeTrace(const std::wstring& message) {
     // who started it handed one on (a redirection, a pipe); else it writes to
     // the console of the command line it was started from, if any.
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-    HANDLE opened = INVALID_HANDLE_VALUE;
+    KernelHandle opened;
     if ((error == nullptr || error == INVALID_HANDLE_VALUE) &&
         AttachConsole(ATTACH_PARENT_PROCESS)) {
-        opened = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
-        error = opened;
+        error = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+        if (error != INVALID_HANDLE_VALUE) {
+            opened.reset(error);
+        }
     }
     if (error != nullptr && error != INVALID_HANDLE_VALUE) {
         DWORD mode = 0;
@@ -49,9 +52,6 @@ void StartUp::writeTrace(const std::wstring& message) {
             const std::string text = narrow(line) + "\r\n";
             WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         }
-    }
-    if (opened != INVALID_HANDLE_VALUE) {
-        CloseHandle(opened);
     }
 }
 

@@ -45,5 +45,28 @@ struct DestroyIconHandle {
     void operator()(HICON icon) const { DestroyIcon(icon); }
 };
 
+struct DeleteDcHandle {
+    void operator()(HDC dc) const { DeleteDC(dc); }
+};
+// The screen's drawing context of GetDC(nullptr).
+struct ReleaseScreenDc {
+    void operator()(HDC dc) const { ReleaseDC(nullptr, dc); }
+};
+struct DestroyWindowHandle {
+    void operator()(HWND window) const { DestroyWindow(window); }
+};
+struct CloseKernelHandle {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
+// A window; its owner lets go of it (release) when the system destroys it.
+using WindowHandle = UniqueHandle<HWND, DestroyWindowHandle>;
 using FontHandle = UniqueHandle<HFONT, DeleteGdiObject>;
 using IconHandle = UniqueHandle<HICON, DestroyIconHandle>;
+using BitmapHandle = UniqueHandle<HBITMAP, DeleteGdiObject>;
+using RegionHandle = UniqueHandle<HRGN, DeleteGdiObject>;
+using MemoryDcHandle = UniqueHandle<HDC, DeleteDcHandle>;
+using ScreenDcHandle = UniqueHandle<HDC, ReleaseScreenDc>;
+// A kernel object's handle (a waitable timer, a file); never
+// INVALID_HANDLE_VALUE, which the functions that return it must be read for.
+using KernelHandle = UniqueHandle<HANDLE, CloseKernelHandle>;

@@ -5,6 +5,7 @@
 // held for a test that beats by hand.
 
 #include "Form1.h"
+#include "panel/Captions.h"
 #include "panel/ElementTable.h"
 
 #include <QCoreApplication>

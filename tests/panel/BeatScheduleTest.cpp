@@ -6,32 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
-#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 using namespace panel;
 using namespace panel::names;
 
-// The counters and the first green lamp after each beat tell which timers
-// ticked: txt1 counts Timer1's ticks, txt2 Timer2's, LED1 flips with FastTimer.
-struct Ticks {
-    std::string txt1;
-    std::string txt2;
-    bool led1 = false;
-
-    friend bool operator==(const Ticks&, const Ticks&) = default;
-};
-
-void PrintTo(const Ticks& t, std::ostream* os) {
-    *os << "{txt1 " << t.txt1 << ", txt2 " << t.txt2 << ", LED1 " << (t.led1 ? "lit" : "dark")
-        << "}";
+// The events a beat found due, in their order.
+std::vector<Event> ticksOf(const DueTicks& due) {
+    std::vector<Event> ticks;
+    for (const DueTick& t : due) {
+        EXPECT_EQ(t.tick, t.timer == FastTimer ? Event::FastTimerTick
+                          : t.timer == Timer1  ? Event::Timer1Tick
+                                               : Event::Timer2Tick)
+            << t.timer;
+        ticks.push_back(t.tick);
+    }
+    return ticks;
 }
 
-Ticks ticksOf(const Panel& p) {
-    return {p.text(txt1), p.text(txt2), p.isVisible(LED1)};
+std::vector<Event> beat(BeatSchedule& schedule) {
+    return ticksOf(schedule.beat());
 }
 
 // The beat is the longest interval that every period is a whole number of.
@@ -51,33 +48,30 @@ TEST(BeatSchedule, EveryPeriodIsAWholeNumberOfTheLongestBeat) {
     }
 }
 
-// Counted off one beat, each timer ticks when its period has come round since
-// Start, and all that are due tick in the same beat: the panel after every
-// beat is the panel that got exactly those ticks.
+// Counted off one beat, each timer is due when its period has come round
+// since Start, and all that are due come in the same beat, in their fixed
+// order.
 TEST(BeatSchedule, TimersTickInPhaseOffOneBeat) {
     Panel p;
     BeatSchedule schedule;
     EXPECT_FALSE(schedule.follow(p));
     start(p);
     ASSERT_TRUE(schedule.follow(p));
-    Panel expected = p;
     const int longest =
         std::max({entry(FastTimer).periodMs, entry(Timer1).periodMs, entry(Timer2).periodMs});
-    // Long enough for every timer to tick more than once, and for the
-    // counters to come round.
+    // Long enough for every timer to tick more than once.
     const int beats = 12 * longest / BeatSchedule::beatMs;
-    for (int beat = 1; beat <= beats; ++beat) {
-        schedule.beat(p);
-        const int elapsed = beat * BeatSchedule::beatMs;
+    for (int n = 1; n <= beats; ++n) {
+        const int elapsed = n * BeatSchedule::beatMs;
+        std::vector<Event> expected;
         for (const auto& [timer, tick] :
              {std::pair{FastTimer, Event::FastTimerTick}, std::pair{Timer1, Event::Timer1Tick},
               std::pair{Timer2, Event::Timer2Tick}}) {
             if (elapsed % entry(timer).periodMs == 0) {
-                dispatch(expected, tick);
+                expected.push_back(tick);
             }
         }
-        ASSERT_EQ(ticksOf(p), ticksOf(expected)) << "beat " << beat << ", " << elapsed << " ms";
-        ASSERT_EQ(p.isVisible(LED2), expected.isVisible(LED2)) << "beat " << beat;
+        ASSERT_EQ(beat(schedule), expected) << "beat " << n << ", " << elapsed << " ms";
     }
 }
 
@@ -85,45 +79,46 @@ TEST(BeatSchedule, NothingTicksWhileIdleOrAfterStopAll) {
     Panel p;
     BeatSchedule schedule;
     schedule.follow(p);
-    for (int beat = 0; beat < 10; ++beat) {
-        schedule.beat(p);
+    for (int n = 0; n < 10; ++n) {
+        EXPECT_EQ(beat(schedule), std::vector<Event>{}) << "beat " << n;
     }
-    EXPECT_EQ(ticksOf(p), (Ticks{"0", "0", false}));
 
     start(p);
     schedule.follow(p);
     schedule.stopAll();
     EXPECT_FALSE(schedule.anyRunning());
-    schedule.beat(p);
-    EXPECT_EQ(ticksOf(p), (Ticks{"0", "0", false}));
+    EXPECT_EQ(beat(schedule), std::vector<Event>{});
 }
 
 TEST(BeatSchedule, ATimerSwitchedOnCountsItsPeriodFromThen) {
     const int period = entry(Timer2).periodMs / BeatSchedule::beatMs; // in beats
-    const auto beats = [](BeatSchedule& schedule, Panel& p, int n) {
+    int timer2Ticks = 0;
+    const auto beats = [&timer2Ticks](BeatSchedule& schedule, int n) {
         for (int i = 0; i < n; ++i) {
-            schedule.beat(p);
+            for (const Event e : beat(schedule)) {
+                timer2Ticks += e == Event::Timer2Tick ? 1 : 0;
+            }
         }
     };
     Panel p;
     BeatSchedule schedule;
     start(p);
     schedule.follow(p);
-    beats(schedule, p, period - 1); // Timer2 one beat short of its tick
+    beats(schedule, period - 1); // Timer2 one beat short of its tick
     stop(p);
     EXPECT_FALSE(schedule.follow(p));
     start(p);
     schedule.follow(p);
-    beats(schedule, p, period - 1);
-    EXPECT_EQ(p.text(txt2), "0") << "the part of a period before Stop must not count";
-    schedule.beat(p);
-    EXPECT_EQ(p.text(txt2), "1");
+    beats(schedule, period - 1);
+    EXPECT_EQ(timer2Ticks, 0) << "the part of a period before Stop must not count";
+    beats(schedule, 1);
+    EXPECT_EQ(timer2Ticks, 1);
 
     // Start while running keeps the phase: the timers were on already.
     start(p);
     schedule.follow(p);
-    beats(schedule, p, period);
-    EXPECT_EQ(p.text(txt2), "2");
+    beats(schedule, period);
+    EXPECT_EQ(timer2Ticks, 2);
 }
 
 } // namespace

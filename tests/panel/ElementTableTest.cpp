@@ -454,26 +454,6 @@ TEST(ElementTable, EveryRowIsAsWrittenOut) {
     }
 }
 
-TEST(ElementTable, CaptionsMarkTheirAccessKey) {
-    const struct {
-        std::string_view caption;
-        char key;
-        std::string shown;
-    } cases[] = {
-        {"&Start", 'S', "Start"},
-        {"S&top", 'T', "Stop"},
-        {"&9 lives", '9', "9 lives"},
-        {"Fish && &Chips", 'C', "Fish & Chips"},
-        {"No key", 0, "No key"},
-        {"Last&", 0, "Last&"},
-        {"&&", 0, "&"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(accessKey(c.caption), c.key) << c.caption;
-        EXPECT_EQ(shownCaption(c.caption), c.shown) << c.caption;
-    }
-}
-
 TEST(ElementTable, NamesAreUniqueAndArraysHoldIndexesOneToEight) {
     std::set<std::pair<std::string_view, int>> seen;
     std::map<std::string_view, std::set<int>> arrays;

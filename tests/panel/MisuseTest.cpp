@@ -80,9 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MisuseCase{"unknown name", [](Panel& p) { p.show(element("Block3")); }, false,
                                "no element named Block3"},
                     MisuseCase{"unknown member", [](Panel& p) { p.show(element("GndLED", 9)); },
-                               false, "no element named GndLED(9)"},
-                    MisuseCase{"not a tick", [](Panel&) { (void)timerOf(Event::Command1Click); },
-                               false, "not the tick of a timer"}),
+                               false, "no element named GndLED(9)"}),
     [](const testing::TestParamInfo<MisuseCase>& info) {
         std::string name = info.param.what;
         for (char& c : name) {

@@ -21,8 +21,8 @@ using testing::PrintToString;
 
 TEST(Printing, CoreValuesPrintAsTheyRead) {
     Changes changes;
-    changes.elements.set(LED1.row);
-    changes.elements.set(GndLED(4).row);
+    changes.rows.set(LED1.row);
+    changes.rows.set(GndLED(4).row);
     changes.focusRequest = Command2;
     const struct {
         std::string printed;

@@ -75,7 +75,7 @@ TEST(Stop, OnTheIdlePanelChangesNothingButTheFocus) {
     stop(p);
     expectSameLook(p, Panel{});
     const Changes changes = p.takeChanges();
-    EXPECT_TRUE(changes.elements.none()) << ::testing::PrintToString(changedNames(changes));
+    EXPECT_TRUE(changes.rows.none()) << ::testing::PrintToString(changedNames(changes));
     EXPECT_EQ(changes.focusRequest, Command1);
 }
 

@@ -255,7 +255,7 @@ std::optional<std::string> InvariantChecker::checkReported(const Snapshot& befor
         } else if (e.kind == Kind::TextField) {
             differs = before.texts[row] != now.texts[row];
         }
-        if (differs && !changes.elements.test(row)) {
+        if (differs && !changes.rows.test(row)) {
             return fail(displayName(ElementId{row}) + " changed but was not reported");
         }
     }

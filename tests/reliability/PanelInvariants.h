@@ -5,6 +5,7 @@
 // get there: it keeps the last click and which rows have ticked since, and
 // compares the panel against those.
 
+#include "EventKinds.h"
 #include "panel/ElementTable.h"
 #include "panel/Events.h"
 #include "panel/Panel.h"

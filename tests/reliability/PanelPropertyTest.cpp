@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@
 namespace {
 
 using namespace panel;
+using reliability::allEvents;
 using reliability::InvariantChecker;
 using reliability::Snapshot;
+using reliability::timerOf;
 
 constexpr std::uint64_t defaultSeed = 0x5EED'2026'0001ull;
 constexpr long eventCount = ZENTAPHYL_PROPERTY_EVENTS;
@@ -87,6 +90,16 @@ class History {
     std::array<Event, 16> events_{};
     std::size_t next_ = 0;
 };
+
+// The random events' timer of a click is a mistake of the test's own.
+TEST(EventKinds, AClickIsNoTimersTick) {
+    try {
+        (void)timerOf(Event::Command1Click);
+        ADD_FAILURE() << "Command1Click taken for a tick";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "not the tick of a timer");
+    }
+}
 
 TEST(PanelProperty, InvariantsHoldThroughoutAMillionRandomEvents) {
     const std::uint64_t runSeed = seed();

@@ -32,7 +32,7 @@ for scale in 1 1.5 2 3; do
             device=${!device_name}
         fi
         # Each edge at the device pixel nearest to it; the client area's
-        # corner so, and its size the size rounded as both windows give it.
+        # corner so, and its size the size rounded as every front end gives it.
         want=$(awk -v l="$l" -v t="$t" -v w="$w" -v h="$h" -v s="$scale" -v n="$name" '
             function edge(v) { return int(v * s + 0.5) }
             BEGIN {

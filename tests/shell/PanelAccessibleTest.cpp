@@ -3,6 +3,7 @@
 // reader announces.
 #include "Identity.h"
 #include "ShellTestSupport.h"
+#include "panel/Captions.h"
 #include "panel/SpokenLook.h"
 
 #include <QAccessible>

@@ -2,31 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace {
 
-struct CaptionCase {
-    const char* caption;
-    const char* shown;
-    int keyAt;
-    const char* key;
-    const char* code;
-};
-
-// The page underlines shown[keyAt] and presses the button at the physical
-// key `code`: the place counts in the caption as shown, after "&&" became "&".
-TEST(PageContractTest, ACaptionGivesWhatThePageShowsAndTheKeyThatClicks) {
-    const CaptionCase cases[] = {
-        {"&Start", "Start", 0, "S", "KeyS"},     {"S&top", "Stop", 1, "T", "KeyT"},
-        {"R&&&D", "R&D", 2, "D", "KeyD"},        {"&&Go", "&Go", -1, "", ""},
-        {"Take &2", "Take 2", 5, "2", "Digit2"}, {"&#", "#", 0, "#", ""},
-        {"Plain", "Plain", -1, "", ""},          {"End&", "End&", -1, "", ""},
+// The physical key that presses a button on every layout, as
+// KeyboardEvent.code names it: a letter's or a digit's key, none for a key
+// that types something else on other layouts. The caption as shown and the
+// key's place in it are the core's (panel/Captions.h).
+TEST(PageContractTest, AnAccessKeyIsPressedByItsPhysicalKey) {
+    const struct {
+        const char* caption;
+        const char* key;
+        const char* code;
+    } cases[] = {
+        {"&Start", "S", "KeyS"}, {"S&top", "T", "KeyT"}, {"Take &2", "2", "Digit2"},
+        {"&#", "#", ""},         {"Plain", "", ""},
     };
-    for (const CaptionCase& c : cases) {
+    for (const auto& c : cases) {
         const pageContract::ButtonKeys keys = pageContract::buttonKeys(c.caption);
-        EXPECT_EQ(keys.shown, c.shown) << c.caption;
-        EXPECT_EQ(keys.keyAt, c.keyAt) << c.caption;
         EXPECT_EQ(keys.key, c.key) << c.caption;
         EXPECT_EQ(keys.code, c.code) << c.caption;
     }

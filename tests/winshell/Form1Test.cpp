@@ -4,6 +4,7 @@
 #include "Form1.h"
 #include "DpiApi.h"
 #include "MessageLoop.h"
+#include "panel/Captions.h"
 #include "panel/DirtyBoxes.h"
 #include "panel/Handlers.h"
 #include "panel/Layout.h"

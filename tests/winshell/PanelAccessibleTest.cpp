@@ -8,6 +8,7 @@
 #include "Identity.h"
 #include "MessageLoop.h"
 #include "WideText.h"
+#include "panel/Captions.h"
 #include "panel/Layout.h"
 #include "panel/SpokenLook.h"
 #include "resource.h"

@@ -23,9 +23,9 @@
 //                    in logical pixels; array members are <name>_<index>
 // device_client, device_box_<name>
 //                    the same boxes in device pixels at --scale, each edge
-//                    at the device pixel nearest to it (as both windows draw;
-//                    the client area's size is the size rounded, as both
-//                    windows give it)
+//                    at the device pixel nearest to it (as every front end
+//                    draws; the client area's size is the size rounded, as
+//                    every front end gives it)
 // shapes             the names of the shapes, topmost first
 // kind_<name>        a shape's kind: rectangle or circle
 // fill_<name>        a shape's fill as the window opens, six hex digits
@@ -42,6 +42,7 @@
 //                    its description while idle and while running
 
 #include "Identity.h"
+#include "panel/Captions.h"
 #include "panel/ElementTable.h"
 #include "panel/Handlers.h"
 #include "panel/Layout.h"
