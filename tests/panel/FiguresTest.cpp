@@ -82,6 +82,11 @@ TEST(Figures, OnlyFiguresThatMeetTheAreaAreHanded) {
     } cases[] = {
         {"LED2's box", {121, 38, 9, 9}, {{Image3, Picture}, {LED2, Circle}}},
         {"the column left of LED2, touching its edge", {120, 38, 1, 9}, {{Image3, Picture}}},
+        {"the column right of LED2, touching its edge", {130, 38, 1, 9}, {{Image3, Picture}}},
+        {"the row above LED2, touching its edge", {121, 37, 9, 1}, {{Image3, Picture}}},
+        {"the row below LED2, touching its edge", {121, 47, 9, 1}, {{Image3, Picture}}},
+        {"LED2's last column", {129, 38, 1, 9}, {{Image3, Picture}, {LED2, Circle}}},
+        {"LED2's last row", {121, 46, 9, 1}, {{Image3, Picture}, {LED2, Circle}}},
         {"beside the photograph, under the buttons", {300, 110, 20, 10}, {}},
         {"Label1's box: labels are data, never drawn", pixelBox(Label1), {}},
         {"an empty area", {121, 38, 0, 0}, {}},

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -296,6 +297,25 @@ class FormLookTest : public QObject {
             }
         }
         QVERIFY(blended);
+        // No outline: every pixel of the box lies between the picture beneath
+        // and yellow, channel by channel.
+        const QRgb yellow = rgb(colours::yellow);
+        const auto between = [](int c, int a, int b) {
+            return c >= std::min(a, b) - 2 && c <= std::max(a, b) + 2;
+        };
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                const QRgb under = source.pixel(x - origin.x(), y - origin.y());
+                QVERIFY2(between(qRed(c), qRed(under), qRed(yellow)) &&
+                             between(qGreen(c), qGreen(under), qGreen(yellow)) &&
+                             between(qBlue(c), qBlue(under), qBlue(yellow)),
+                         qPrintable(QStringLiteral("%1,%2 is %3, not between %4 and yellow")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(hex(c), hex(under))));
+            }
+        }
     }
 
     // On a screen of 2 or 3 device pixels per logical pixel the photograph is

@@ -154,10 +154,15 @@ class ChromiumPage(Page):
         return Image.from_png(base64.b64decode(shot["data"]))
 
     def key(self, name, layout_key=None):
-        """Presses and releases a key as the keyboard sends it."""
-        down = dict(KEYS[name.replace("alt+", "")])
-        if name.startswith("alt+"):
-            down["modifiers"] = 1
+        """Presses and releases a key as the keyboard sends it, with Alt,
+        Ctrl or Shift held when its name starts with "alt+", "ctrl+" or
+        "shift+"."""
+        modifiers = {"alt+": 1, "ctrl+": 2, "shift+": 8}
+        held = next((m for m in modifiers if name.startswith(m)), "")
+        down = dict(KEYS[name[len(held):]])
+        if held:
+            down["modifiers"] = modifiers[held]
+        if held == "alt+":
             down["key"] = layout_key or down["key"]
             down.pop("text", None)
         self.cdp("Input.dispatchKeyEvent", type="keyDown", **down)
@@ -245,6 +250,7 @@ KEYS = {
     "Escape": key_event("Escape", "Escape", 27),
     "s": key_event("s", "KeyS", 83, "s"),
     "t": key_event("t", "KeyT", 84, "t"),
+    "x": key_event("x", "KeyX", 88, "x"),
 }
 
 # What the letters' keys type on the layouts the Windows window is tested with.
@@ -458,6 +464,21 @@ def case_keys(args, layout_name):
                       % (where, state))
                 check(page.focused() == BUTTON_OF[focus], "%s: the focus is on %r, not %s"
                       % (where, page.focused(), BUTTON_OF[focus]))
+        if args.browser == "chromium":
+            # With no button focused only Enter alone clicks the default
+            # button: not Enter with Ctrl or Shift held, nor a letter.
+            for key in ("ctrl+Return", "shift+Return", "x"):
+                page.open()
+                page.script("""
+                    window.__clicks = [];
+                    for (const b of document.querySelectorAll('button')) {
+                        b.addEventListener('click', () => window.__clicks.push(b.id));
+                    }
+                    document.activeElement.blur();""")
+                page.key(key)
+                clicked = page.script("return window.__clicks")
+                check(clicked == [], "%s with no button focused clicked %s" % (key, clicked))
+                check(not page.running(), "%s with no button focused started the panel" % key)
         page.check_clean()
 
 
@@ -604,14 +625,19 @@ def case_failures(args):
             const s = document.getElementById('status');
             return s.hidden ? '' : s.textContent;"""))
         # One line: no taller than the line and the padding around it.
-        height, line, canvas_hidden = page.script("""
+        height, line, canvas_hidden, buttons_shown = page.script("""
             const s = document.getElementById('status');
             const style = getComputedStyle(s);
             return [s.getBoundingClientRect().height,
                     parseFloat(style.lineHeight) + parseFloat(style.paddingTop) +
                     parseFloat(style.paddingBottom),
-                    document.getElementById('panel').hidden];""")
+                    document.getElementById('panel').hidden,
+                    [...document.querySelectorAll('#Form1 button')]
+                        .filter((b) => b.getClientRects().length > 0)
+                        .map((b) => b.textContent)];""")
+        # The line alone: no panel, and no button that could not work.
         check(canvas_hidden, "%s: the canvas still shows" % url)
+        check(not buttons_shown, "%s: the buttons %s still show" % (url, buttons_shown))
         check(height <= line + 1, "%s: the message takes %s px, more than one line of %s"
               % (url, height, line))
         return text
@@ -634,6 +660,32 @@ def case_failures(args):
             finally:
                 shutil.rmtree(folder, ignore_errors=True)
             check(word in text, "without %s it says %r" % (missing, text))
+        # A photograph file cut short (a download that broke off) is refused
+        # by its length, not drawn in part.
+        folder = tempfile.mkdtemp(prefix="zentaphyl-site-")
+        try:
+            shutil.copytree(args.site, folder, dirs_exist_ok=True)
+            words = os.path.join(folder, "instrument.words")
+            os.truncate(words, os.path.getsize(words) // 2)
+            server = browsers.Server(folder)
+            try:
+                text = status(page, server.origin + "/index.html")
+            finally:
+                server.stop()
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        check("instrument.words" in text, "with instrument.words cut short it says %r" % text)
+        if args.browser == "chromium":
+            # A browser without WebAssembly (Chromium, with it taken away
+            # before the page's scripts run) says what it lacks.
+            added = page.cdp("Page.addScriptToEvaluateOnNewDocument",
+                             source="delete globalThis.WebAssembly;")
+            try:
+                text = status(page, page.server.origin + "/index.html")
+            finally:
+                page.cdp("Page.removeScriptToEvaluateOnNewDocument",
+                         identifier=added["identifier"])
+            check("WebAssembly" in text, "without WebAssembly it says %r" % text)
 
 
 def identity_values(source):

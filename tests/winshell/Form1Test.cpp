@@ -418,6 +418,36 @@ TEST_F(Form1Test, TheClientAreaKeepsItsSizeInAWiderFrame) {
     }
 }
 
+// A size that comes from outside (under Wine, a window manager's late answer
+// to an earlier resize) is undone, whether it changes the width, the height
+// or both.
+TEST_F(Form1Test, ASizeFromOutsideIsUndone) {
+    const panel::Size expected = panel::clientSize(scale());
+    RECT frame;
+    GetWindowRect(window(), &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const struct {
+        const char* what;
+        int width;
+        int height;
+    } cases[] = {
+        {"wider", width + 7, height},
+        {"taller", width, height + 7},
+        {"smaller both ways", width - 5, height - 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetWindowPos(window(), nullptr, 0, 0, c.width, c.height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pump();
+        RECT inside;
+        GetClientRect(window(), &inside);
+        EXPECT_EQ(inside.right, expected.width);
+        EXPECT_EQ(inside.bottom, expected.height);
+    }
+}
+
 // The buttons' text follows the DPI: the message font twice as tall at
 // twice the DPI.
 TEST_F(Form1Test, TheButtonsFontFollowsTheDpi) {
@@ -675,8 +705,21 @@ TEST(AccessKeys, TheKeyOfACaption) {
         const char* caption;
         UINT key;
     } cases[] = {
-        {"&Start", 'S'}, {"S&top", 'T'},   {"&9 lives", '9'},         {"Fish && &Chips", 'C'},
-        {"No key", 0},   {"Trailing&", 0}, {"&\xc3\xa9t\xc3\xa9", 0},
+        {"&Start", 'S'},
+        {"S&top", 'T'},
+        {"&9 lives", '9'},
+        {"Fish && &Chips", 'C'},
+        {"No key", 0},
+        {"Trailing&", 0},
+        {"&\xc3\xa9t\xc3\xa9", 0},
+        // The ends of the letters and digits, and the signs just beyond them.
+        {"&All", 'A'},
+        {"&Zoom", 'Z'},
+        {"&0", '0'},
+        {"&@", 0},
+        {"&[", 0},
+        {"&/", 0},
+        {"&:", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AccessKeys::virtualKey(c.caption), c.key) << c.caption;

@@ -100,6 +100,19 @@ TEST_P(HeartbeatTest, AWakeUpBeforeTheDeadlineMakesNoBeat) {
     heartbeat.stop();
 }
 
+// The heartbeat's timer goes with it: no handle is left open behind it.
+TEST_P(HeartbeatTest, ClosesItsTimerWhenItGoes) {
+    HANDLE timer = nullptr;
+    DWORD flags = 0;
+    {
+        Heartbeat heartbeat(
+            10s, [] {}, GetParam());
+        timer = heartbeat.waitHandle();
+        ASSERT_TRUE(GetHandleInformation(timer, &flags));
+    }
+    EXPECT_FALSE(GetHandleInformation(timer, &flags)) << "the timer's handle is still open";
+}
+
 // The timer is set for the deadline itself, so the program wakes about once
 // per beat, not many times on the way to it. A plain timer may wake a little
 // early and once more; a loaded machine wakes it late, never more often.

@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -143,6 +144,11 @@ TEST_F(PanelAccessibleTest, TheClientHoldsThePanelFirstThenTheButtonsWithTheirNa
     EXPECT_EQ(nameOf(object, children[0]), spokenName);
     EXPECT_EQ(roleOf(object, children[0]), ROLE_SYSTEM_GRAPHIC);
     EXPECT_EQ(descriptionOf(object, children[0]), idle);
+    // Asked for its object, the client says it has none: the answers are
+    // the client's own, by the panel's child id.
+    IDispatch* element = nullptr;
+    EXPECT_EQ(object->get_accChild(children[0], &element), S_FALSE);
+    EXPECT_EQ(element, nullptr);
 
     // Then the buttons: objects of their own, or, as Wine's client object
     // numbers its child windows, child ids after the panel's.
@@ -271,8 +277,46 @@ TEST_F(PanelAccessibleTest, AClientHoldingTheObjectAfterTheWindowClosedIsToldSo)
     BSTR text = nullptr;
     EXPECT_TRUE(FAILED(object->get_accDescription(panelChild, &text)));
     EXPECT_EQ(text, nullptr);
-    long count = 0;
-    EXPECT_TRUE(FAILED(object->get_accChildCount(&count)));
+    // Every question and every action, about the panel or the client itself,
+    // is told that the object no longer stands for a window.
+    IDispatch* dispatch = nullptr;
+    VARIANT answer;
+    VariantInit(&answer);
+    long number = 0;
+    long left = 0;
+    long top = 0;
+    long width = 0;
+    long height = 0;
+    const struct {
+        const char* what;
+        std::function<HRESULT()> ask;
+    } calls[] = {
+        {"get_accParent", [&] { return object->get_accParent(&dispatch); }},
+        {"get_accChildCount", [&] { return object->get_accChildCount(&number); }},
+        {"get_accChild", [&] { return object->get_accChild(panelChild, &dispatch); }},
+        {"get_accName", [&] { return object->get_accName(panelChild, &text); }},
+        {"get_accName of the client", [&] { return object->get_accName(self, &text); }},
+        {"get_accValue", [&] { return object->get_accValue(panelChild, &text); }},
+        {"get_accDescription", [&] { return object->get_accDescription(panelChild, &text); }},
+        {"get_accRole", [&] { return object->get_accRole(panelChild, &answer); }},
+        {"get_accState", [&] { return object->get_accState(panelChild, &answer); }},
+        {"get_accHelp", [&] { return object->get_accHelp(panelChild, &text); }},
+        {"get_accHelpTopic", [&] { return object->get_accHelpTopic(&text, panelChild, &number); }},
+        {"get_accKeyboardShortcut",
+         [&] { return object->get_accKeyboardShortcut(panelChild, &text); }},
+        {"get_accDefaultAction", [&] { return object->get_accDefaultAction(panelChild, &text); }},
+        {"accDoDefaultAction", [&] { return object->accDoDefaultAction(panelChild); }},
+        {"accSelect", [&] { return object->accSelect(SELFLAG_TAKEFOCUS, panelChild); }},
+        {"get_accFocus", [&] { return object->get_accFocus(&answer); }},
+        {"get_accSelection", [&] { return object->get_accSelection(&answer); }},
+        {"accLocation",
+         [&] { return object->accLocation(&left, &top, &width, &height, panelChild); }},
+        {"accNavigate", [&] { return object->accNavigate(NAVDIR_NEXT, panelChild, &answer); }},
+        {"accHitTest", [&] { return object->accHitTest(0, 0, &answer); }},
+    };
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.ask(), CO_E_OBJNOTCONNECTED) << call.what;
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@ The table format is described at the top of tools/mutate/README.md.
 import argparse
 import concurrent.futures
 import dataclasses
+import fcntl
 import hashlib
 import json
 import os
@@ -48,11 +49,18 @@ class Fault:
     text: str
     replacement: str
     line: int  # where the row starts in its table, for messages
+    # A fault made by rule (rules.py): planted at this byte offset, with the
+    # key that names it across edits and what a report shows of it.
+    offset: int = None
+    rule_key: str = None
+    where: str = None
 
     def key(self, tree, table):
         row = [tree, self.id, self.presets, self.file, self.text, self.replacement,
                [table.suites[p] for p in self.presets],
                [table.targets.get(p, []) for p in self.presets]]
+        if self.offset is not None:
+            row.append(self.offset)
         if any(table.excluded.get(p) for p in self.presets):
             row.append([table.excluded.get(p) for p in self.presets])
         return hashlib.sha256(json.dumps(row).encode()).hexdigest()
@@ -155,26 +163,56 @@ class Cache:
     def __init__(self, path):
         self.path = path
         self.lock = threading.Lock()
-        try:
-            self.entries = json.loads(path.read_text())
-        except (OSError, ValueError):
-            self.entries = {}
+        self.entries = self.read()
 
-    def get(self, key):
+    def read(self):
+        try:
+            return json.loads(self.path.read_text())
+        except (OSError, ValueError):
+            return {}
+
+    def get(self, key, fresh=False):
+        """The cached result; fresh: also what another run sharing the
+        cache has written since."""
         with self.lock:
+            if fresh and key not in self.entries:
+                self.entries = {**self.read(), **self.entries}
             return self.entries.get(key)
 
     def put(self, key, value):
         with self.lock:
-            self.entries[key] = value
             self.path.parent.mkdir(parents=True, exist_ok=True)
-            temporary = self.path.with_suffix(".tmp")
-            temporary.write_text(json.dumps(self.entries, indent=1, sort_keys=True))
-            os.replace(temporary, self.path)
+            # Two runs may share the cache (a web run beside a Windows run):
+            # each writes what the other wrote as well as its own.
+            with open(self.path.with_suffix(".lock"), "w") as lock:
+                fcntl.flock(lock, fcntl.LOCK_EX)
+                self.entries = {**self.read(), **self.entries, key: value}
+                temporary = self.path.with_suffix(f".{os.getpid()}.tmp")
+                temporary.write_text(json.dumps(self.entries, indent=1, sort_keys=True))
+                os.replace(temporary, self.path)
 
 
 FAILED_LINE = re.compile(r"^\s*\d+ - (\S+)")
 RESULT_LINE = re.compile(r"Test\s+#\d+: (\S+) .*\*\*\*(Failed|Timeout|Exception|Not Run)")
+
+
+def at_offset(data, fault):
+    text = fault.text.encode("utf-8")
+    return data[fault.offset:fault.offset + len(text)] == text
+
+
+def planted(content, fault):
+    """The file's text with the fault in it, or None when its text is not
+    where the fault says."""
+    if fault.offset is None:
+        if occurrences(content, fault.text) != 1:
+            return None
+        return content.replace(fault.text, fault.replacement, 1)
+    data = content.encode("utf-8")
+    if not at_offset(data, fault):
+        return None
+    end = fault.offset + len(fault.text.encode("utf-8"))
+    return (data[:fault.offset] + fault.replacement.encode("utf-8") + data[end:]).decode("utf-8")
 
 
 def first_failing(output):
@@ -310,7 +348,9 @@ class Runner:
         self.attempts = args.attempts
         self.cached_only = args.cached_only
         self.stop_on_failure = True
+        self.reverse = args.reverse
         self.tables = tables
+        self.equivalent = {}
         self.print_lock = threading.Lock()
         self.baseline_locks = {}
         self.baseline_guard = threading.Lock()
@@ -331,9 +371,14 @@ class Runner:
         return result.stdout.decode("utf-8") if result.returncode == 0 else None
 
     def check(self, fault):
-        """How often the fault's text occurs in its file at the commit."""
+        """How often the fault's text occurs in its file at the commit (a
+        fault made by rule: whether it is at its offset)."""
         content = self.original(fault.file)
-        return 0 if content is None else occurrences(content, fault.text)
+        if content is None:
+            return 0
+        if fault.offset is not None:
+            return int(at_offset(content.encode("utf-8"), fault))
+        return occurrences(content, fault.text)
 
     def log_path(self, name):
         path = self.scratch / "logs" / self.tree[:12] / f"{name}.log"
@@ -371,7 +416,8 @@ class Runner:
         table = self.tables[fault.table]
         path = slot.tree / fault.file
         content = path.read_text(encoding="utf-8")
-        if occurrences(content, fault.text) != 1:
+        changed = planted(content, fault)
+        if changed is None:
             return {"status": "not planted"}
         for preset in fault.presets:
             passes, log = self.baseline(slot, table, preset)
@@ -381,13 +427,16 @@ class Runner:
         log = self.log_path(f"{fault.table}.{fault.id}")
         result = {"status": "survived", "log": str(log)}
         try:
-            path.write_text(content.replace(fault.text, fault.replacement, 1), encoding="utf-8")
+            path.write_text(changed, encoding="utf-8")
             for preset in fault.presets:
                 code, output = slot.build(preset, table.targets.get(preset, []), log)
                 if code != 0:
                     error = next((line.strip() for line in output.splitlines()
                                   if "error:" in line or "Error" in line), "")
-                    result.update(status="caught", by=f"the {preset} build", detail=error[:160])
+                    # A fault by rule that does not build is no fault a
+                    # test could meet: it is counted apart.
+                    result.update(status="not viable" if fault.offset is not None else "caught",
+                                  by=f"the {preset} build", detail=error[:160])
                     break
                 code, output = slot.test(preset, table.suites[preset],
                                          table.excluded.get(preset), log)
@@ -409,11 +458,15 @@ class Runner:
         place = {}
         for fault in faults:
             place[(fault.table, fault.id)] = sum(1 for f in place if f[0] == fault.table)
-        faults = sorted(faults, key=lambda f: place[(f.table, f.id)])
+        faults = sorted(faults, key=lambda f: place[(f.table, f.id)], reverse=self.reverse)
         for fault in faults:
             key = fault.key(self.tree, self.tables[fault.table])
             cached = self.cache.get(key)
-            if cached is not None:
+            if fault.rule_key in self.equivalent:
+                results[(fault.table, fault.id)] = {
+                    "status": "equivalent", "detail": self.equivalent[fault.rule_key]["reason"]}
+                self.report(fault, results[(fault.table, fault.id)])
+            elif cached is not None:
                 results[(fault.table, fault.id)] = dict(cached, cached=True)
                 self.report(fault, results[(fault.table, fault.id)])
             elif self.cached_only:
@@ -435,6 +488,12 @@ class Runner:
                     fault, key = todo.get_nowait()
                 except queue.Empty:
                     return
+                done = self.cache.get(key, fresh=True)
+                if done is not None:
+                    # Run meanwhile by another run that shares the cache.
+                    results[(fault.table, fault.id)] = dict(done, cached=True)
+                    self.report(fault, results[(fault.table, fault.id)])
+                    continue
                 started = time.monotonic()
                 result = self.plant(slot, fault)
                 result["seconds"] = round(time.monotonic() - started)
@@ -456,6 +515,10 @@ class Runner:
         if status == "survived" and result.get("log"):
             detail = result["log"]
         note = " (cached)" if result.get("cached") else ""
+        if fault.offset is not None:
+            self.say(f"{status:<12}{fault.table}/{fault.id}  {fault.rule_key}  {fault.where}  "
+                     f"{detail}{note}")
+            return
         self.say(f"{status:<12}{fault.table}/{fault.id}  {fault.file}  {detail}{note}")
 
 
@@ -496,6 +559,81 @@ def summary(tables, faults, results):
     return "\n".join(rows), errors
 
 
+def rule_summary(tables, faults, results):
+    """The figures of the faults made by rule, per folder and operator: a
+    fault that does not build is not viable, one shown equivalent is left
+    out, and the share caught is of the rest."""
+    rows = [f"{'folder':<22}  sampled  not viable  equivalent  caught  survived  caught %"]
+    errors = False
+    survivors = []
+
+    def figures(name, chosen):
+        nonlocal errors
+        status = [results[(f.table, f.id)]["status"] for f in chosen]
+        count = {word: status.count(word) for word in
+                 ("not viable", "equivalent", "caught", "survived", "not planted", "not run",
+                  "error")}
+        errors = errors or count["error"] > 0
+        judged = count["caught"] + count["survived"]
+        share = f"{100 * count['caught'] / judged:.1f}" if judged else "-"
+        rows.append(f"{name:<22}  {len(chosen):>7}  {count['not viable']:>10}  "
+                    f"{count['equivalent']:>10}  {count['caught']:>6}  {count['survived']:>8}  "
+                    f"{share:>8}" + "".join(f"  ({count[w]} {w})" for w in
+                                            ("not planted", "not run", "error") if count[w]))
+
+    for name in tables:
+        chosen = [f for f in faults if f.table == name]
+        if not chosen:
+            continue
+        figures(name, chosen)
+        for operator in sorted({f.id.split(".")[0] for f in chosen}):
+            figures(f"  {operator}", [f for f in chosen if f.id.startswith(operator + ".")])
+        survivors += [f for f in chosen if results[(f.table, f.id)]["status"] == "survived"]
+    if survivors:
+        rows.append("")
+        rows.append("survived:")
+        rows += [f"  {f.rule_key}  {f.where}" for f in survivors]
+    return "\n".join(rows), errors
+
+
+def rule_faults(args, runner, tables):
+    """The faults made by rule that the arguments ask for, from the cache
+    when the same tree was sampled with the same arguments before."""
+    import rules
+
+    folders = args.tables or list(rules.FOLDERS)
+    for folder in folders:
+        if folder not in rules.FOLDERS:
+            raise TableError(f"no folder {folder} for faults made by rule "
+                             f"({', '.join(rules.FOLDERS)})")
+        if folder not in tables:
+            raise TableError(f"no table {folder}.faults to say which suites judge {folder}")
+    changed = git(runner.repo, "rev-parse", "--verify", args.changed + "^{commit}").strip() \
+        if args.changed else None
+    request = ["rules", runner.tree, folders, args.seed, args.per_folder, changed,
+               args.per_changed_file, args.file, rules.VERSION]
+    key = hashlib.sha256(json.dumps(request).encode()).hexdigest()
+    cached = runner.cache.get(key)
+    if cached is None:
+        if args.file:
+            chosen = rules.all_mutants(runner.repo, runner.commit, folders, files=args.file)
+        else:
+            chosen = rules.sample(runner.repo, runner.commit, folders, args.seed,
+                                  args.per_folder, changed, args.per_changed_file)
+        cached = [dataclasses.asdict(m) | {"id": m.id, "where": f"{m.file}:{m.line}:{m.column} "
+                                                                f"{m.operator} {m.describe()}"}
+                  for m in chosen]
+        runner.cache.put(key, cached)
+    faults = []
+    for m in cached:
+        table = tables[m["folder"]]
+        presets = list(table.suites)[:1]
+        faults.append(Fault(m["folder"], m["id"], presets, m["file"], m["original"],
+                            m["replacement"], 0, offset=m["offset"], rule_key=m["key"],
+                            where=m["where"]))
+    return faults
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("tables", nargs="*",
@@ -519,11 +657,31 @@ def main():
                         help="a limit for each test without one of its own, in seconds")
     parser.add_argument("--attempts", type=int, default=2,
                         help="runs of a failing test before it counts as failed (default 2)")
+    parser.add_argument("--reverse", action="store_true",
+                        help="take the faults from the last: a second run that shares the "
+                             "cache meets the first in the middle")
     parser.add_argument("--cached-only", action="store_true",
                         help="plant nothing: print the cached results, the others as not run")
     parser.add_argument("--check", action="store_true",
                         help="only read the tables and find each text at the commit")
+    rule = parser.add_argument_group(
+        "faults made by rule", "Plant the faults rules.py makes, a fixed-seed sample of each "
+        "folder named (panel, shell, winshell, webshell, assetgen; all when none is), judged by "
+        "the suites of the folder's table, instead of the tables' rows.")
+    rule.add_argument("--rules", action="store_true", help="faults made by rule")
+    rule.add_argument("--seed", default="1", help="the sample's seed (default 1)")
+    rule.add_argument("--per-folder", type=int, default=40,
+                      help="faults sampled per folder (default 40)")
+    rule.add_argument("--changed", metavar="REV",
+                      help="more faults for each file changed since REV (from their merge base)")
+    rule.add_argument("--per-changed-file", type=int, default=10,
+                      help="faults sampled per changed file (default 10)")
+    rule.add_argument("--file", action="append",
+                      help="every fault of this file instead of a sample (again for more)")
+    rule.add_argument("--list", action="store_true", help="list the faults, plant nothing")
     args = parser.parse_args()
+    if args.rules:
+        return main_rules(parser, args)
 
     table_dir = pathlib.Path(args.table_dir)
     paths = sorted(table_dir.glob("*.faults"))
@@ -566,6 +724,44 @@ def main():
     text, errors = summary(tables, faults, results)
     print()
     print(f"commit {runner.commit[:12]}")
+    print(text)
+    return 1 if errors else 0
+
+
+def main_rules(parser, args):
+    sys.path.insert(0, str(HERE))
+    import rules
+
+    table_dir = pathlib.Path(args.table_dir)
+    if args.file:
+        args.tables = sorted({rules.folder_of(f) for f in args.file} - {None}) or args.tables
+    folders = args.tables or list(rules.FOLDERS)
+    try:
+        tables = {name: parse_table(table_dir / f"{name}.faults") for name in folders
+                  if (table_dir / f"{name}.faults").exists()}
+        for name in folders:
+            if name not in tables and "suite" in rules.FOLDERS.get(name, {}):
+                preset, regex = rules.FOLDERS[name]["suite"]
+                tables[name] = Table(name, None, {preset: regex}, {}, {}, [])
+        runner = Runner(args, tables)
+        runner.equivalent = rules.read_equivalent(table_dir / "rules.equivalent")
+        faults = rule_faults(args, runner, tables)
+    except (TableError, ValueError) as error:
+        print(f"mutate: {error}", file=sys.stderr)
+        return 2
+    if args.ids:
+        wanted = set(args.ids.split(","))
+        faults = [f for f in faults if f.id in wanted or f.rule_key in wanted]
+    if args.list:
+        for fault in faults:
+            note = "  (equivalent)" if fault.rule_key in runner.equivalent else ""
+            print(f"{fault.rule_key}  {fault.id}  {fault.where}{note}")
+        print(f"{len(faults)} faults")
+        return 0
+    results = runner.run(faults, args.jobs)
+    text, errors = rule_summary(tables, faults, results)
+    print()
+    print(f"commit {runner.commit[:12]}, seed {args.seed}")
     print(text)
     return 1 if errors else 0
 
