@@ -9,10 +9,6 @@ its `variant` the number before the `=` (a photograph's scale, an icon's
 size). Each pixel is one 0xAARRGGBB word, rows from the top, alpha straight,
 0xFF in every word of a picture without alpha.
 
-    bake_pictures.py --words <output.words> <picture.png>
-writes one picture's words alone, four bytes each, least significant first,
-for a program that loads the density it needs when it runs (the web page).
-
 It runs on the build machine with nothing but Python's standard library, so
 that every build makes the same pixels, the cross builds too, and reads the
 8-bit RGB and RGBA PNGs that tools/assetgen writes (no palette, no
@@ -145,30 +141,7 @@ def bake(out, function, pictures):
     )
 
 
-def bake_words(output, path):
-    """One picture's words as a file of little-endian 32-bit words."""
-    try:
-        _, _, _, words = decode(path)
-    except (OSError, zlib.error, BakeError) as e:
-        raise BakeError(f"cannot read {path}: {e}") from e
-    part = output + ".part"
-    try:
-        with open(part, "wb") as out:
-            out.write(struct.pack(f"<{len(words)}I", *words))
-        os.replace(part, output)
-    finally:
-        if os.path.exists(part):
-            os.remove(part)
-
-
 def main(argv):
-    if len(argv) == 4 and argv[1] == "--words":
-        try:
-            bake_words(argv[2], argv[3])
-        except (OSError, BakeError) as e:
-            print(e, file=sys.stderr)
-            return 1
-        return 0
     if len(argv) < 4:
         print(f"usage: {argv[0]} <output.cpp> <function> <variant>=<picture.png>...",
               file=sys.stderr)

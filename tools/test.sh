@@ -5,12 +5,14 @@
 # virtual display of its own, once as the web page, in WebAssembly, tested
 # under node and in headless browsers, and once as the arm64 program,
 # cross-compiled and run under emulation in an arm64 root: its panel and
-# picture suites and its window beside the x86-64 one.
+# picture suites and its window beside the x86-64 one. Then the Debian source
+# package is built in a clean root and checked (tools/debian-package.sh).
 #   tools/test.sh          all of that
 #   tools/test.sh arm64    the whole arm64 suite instead (before a release);
 #                          it builds the normal program too, whose window
 #                          the arm64 one is compared with
-# On an arm64 machine it runs the default, sanitize and web presets.
+# On an arm64 machine it runs the default, sanitize and web presets and the
+# source package.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # shellcheck source=tools/lib/suite.sh
@@ -51,3 +53,7 @@ for preset in "${presets[@]}"; do
     cmake --build --preset "$configure"
     run_suite "$preset"
 done
+if [ "${1:-}" != arm64 ]; then
+    echo "== debian =="
+    bash tools/debian-package.sh
+fi

@@ -5,48 +5,76 @@
 #include "panel/PictureReduction.h"
 #include "panel/ScaledPhotograph.h"
 
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 using namespace panel::names;
 
 WebPanel::WebPanel(std::vector<int> photographScales)
     : deadline_(std::chrono::milliseconds(panel::Session::beatMs), panel::wakeTolerance),
       photographScales_(std::move(photographScales)) {
+    if (photographScales_.empty()) {
+        throw std::invalid_argument("no density of the photograph to load");
+    }
     setScale(1);
 }
 
 void WebPanel::setScale(double scale) {
     canvas_.setScale(scale);
-    // The photograph of the density this scale draws from, to be loaded
-    // unless it is the one already there.
-    const int from = photographScale();
-    if (from == loadedScale_) {
-        return;
-    }
-    const panel::Rect box = panel::pixelBox(Image3);
-    photograph_.assign(static_cast<std::size_t>(box.width * from) *
-                           static_cast<std::size_t>(box.height * from),
-                       0);
-    loadedScale_ = 0;
+    drawPhotograph();
 }
 
 int WebPanel::photographScale() const {
     return panel::pictureScaleFor(canvas_.scale(), photographScales_);
 }
 
-std::uint8_t* WebPanel::photographBuffer() {
-    return reinterpret_cast<std::uint8_t*>(photograph_.data());
+int WebPanel::nextPhotographScale() const {
+    if (loadedScale_ == 0) {
+        return *std::min_element(photographScales_.begin(), photographScales_.end());
+    }
+    const int wanted = photographScale();
+    return wanted == loadedScale_ ? 0 : wanted;
 }
 
-const WebPanel::Answer& WebPanel::photographLoaded() {
-    const int from = photographScale();
-    loadedScale_ = from;
+std::size_t WebPanel::photographBytes(int density) {
     const panel::Rect box = panel::pixelBox(Image3);
-    const panel::CompiledPicture loaded{from, box.width * from, box.height * from, true,
-                                        photograph_.data()};
-    const panel::ScaledPhotograph scaled(canvas_.scale(), {&loaded, 1});
-    canvas_.setPicture(scaled.width(), scaled.height(), scaled.words());
+    return static_cast<std::size_t>(box.width * density) *
+           static_cast<std::size_t>(box.height * density) * 4;
+}
+
+std::uint8_t* WebPanel::photographBuffer(int density) {
+    incoming_.assign(photographBytes(density) / 4, 0);
+    return reinterpret_cast<std::uint8_t*>(incoming_.data());
+}
+
+const WebPanel::Answer& WebPanel::photographLoaded(int density) {
+    if (density != nextPhotographScale() || incoming_.size() != photographBytes(density) / 4) {
+        answer_ = Answer{};
+        answer_.waitMs = deadline_.isRunning() ? keepTimer : -1;
+        return answer_;
+    }
+    // Image data's bytes red, green, blue, alpha read as one little-endian
+    // word are 0xAABBGGRR; the photograph's words are 0xFFRRGGBB.
+    for (std::uint32_t& word : incoming_) {
+        word = 0xFF000000u | (word & 0xFF00u) | (word >> 16 & 0xFFu) | (word & 0xFFu) << 16;
+    }
+    photograph_.swap(incoming_);
+    incoming_ = {};
+    loadedScale_ = density;
+    drawPhotograph();
     return paintAll();
+}
+
+void WebPanel::drawPhotograph() {
+    if (loadedScale_ == 0) {
+        return;
+    }
+    const panel::Rect box = panel::pixelBox(Image3);
+    const panel::CompiledPicture held{loadedScale_, box.width * loadedScale_,
+                                      box.height * loadedScale_, true, photograph_.data()};
+    const panel::ScaledPhotograph scaled(canvas_.scale(), {&held, 1});
+    canvas_.setPicture(scaled.width(), scaled.height(), scaled.words());
 }
 
 const WebPanel::Answer& WebPanel::paintAll() {

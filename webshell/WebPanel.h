@@ -42,22 +42,31 @@ class WebPanel {
     // photographScales: the densities the page can load the photograph at.
     explicit WebPanel(std::vector<int> photographScales);
 
-    // The screen's device pixels per CSS pixel: the canvas is made again at
-    // that size, all black; the photograph of the old scale is dropped.
+    // Device pixels per CSS pixel of the shown panel (the screen's ratio
+    // times the scale the page shows the client area at): the canvas is made
+    // again at that size. A photograph already loaded stays and is drawn at
+    // once at the new scale (reduced or enlarged), until the density this
+    // scale draws from is loaded in its place; until then paintAll() shows it.
     void setScale(double scale);
-    // The density of the photograph to load for the scale.
+    // The density of the photograph this scale draws from.
     int photographScale() const;
-    // Whether the page must load the photograph for this scale: not when
-    // the density it draws from is the one loaded last.
-    bool needsPhotograph() const { return loadedScale_ == 0; }
-    // Where the page writes the photograph's words at that density, as
-    // tools/bake_pictures.py bakes them, and how many bytes they fill.
-    std::uint8_t* photographBuffer();
-    std::size_t photographBytes() const { return photograph_.size() * 4; }
-    // The photograph is in its buffer (loaded now, or kept from the last
-    // scale): made into the canvas's pixels (reduced between densities) and
-    // the whole canvas painted.
-    const Answer& photographLoaded();
+    // The density the page is to load next, 0 for none: while nothing is
+    // loaded the smallest, which is the whole panel soonest on a slow link;
+    // then the one the scale draws from, unless that is the one held.
+    int nextPhotographScale() const;
+    bool needsPhotograph() const { return nextPhotographScale() != 0; }
+    // Whether the canvas shows a photograph (of any density) yet.
+    bool hasPhotograph() const { return loadedScale_ != 0; }
+    // Where the page writes the photograph at a density as the browser
+    // decodes it (a canvas's image data: bytes red, green, blue, alpha, rows
+    // from the top), and how many bytes that is.
+    std::uint8_t* photographBuffer(int density);
+    static std::size_t photographBytes(int density);
+    // The photograph at `density` is in its buffer: if it is still the one
+    // to load next, it replaces the one held and the whole canvas is painted
+    // from it; else (the scale moved on while it loaded) it is dropped and
+    // nothing is painted.
+    const Answer& photographLoaded(int density);
     // The whole canvas painted again.
     const Answer& paintAll();
 
@@ -75,10 +84,14 @@ class WebPanel {
 
     panel::Session session_;
     panel::BeatDeadline deadline_;
+    void drawPhotograph();
+
     CanvasPainter canvas_;
     std::vector<int> photographScales_;
+    // The photograph held, 0xFFRRGGBB words, and its density (0: none yet).
     std::vector<std::uint32_t> photograph_;
-    // The density of the words in photograph_, 0 before they are loaded.
     int loadedScale_ = 0;
+    // Where the page writes the one it loads.
+    std::vector<std::uint32_t> incoming_;
     Answer answer_;
 };

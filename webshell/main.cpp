@@ -39,6 +39,15 @@ EMSCRIPTEN_KEEPALIVE void zf_set_scale(double scale) {
     page().setScale(scale);
 }
 
+// The canvas's size in device pixels at a scale, without making it.
+EMSCRIPTEN_KEEPALIVE int zf_client_width(double scale) {
+    return panel::clientSize(scale).width;
+}
+
+EMSCRIPTEN_KEEPALIVE int zf_client_height(double scale) {
+    return panel::clientSize(scale).height;
+}
+
 EMSCRIPTEN_KEEPALIVE int zf_canvas_width() {
     return page().canvas().width();
 }
@@ -51,25 +60,31 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* zf_canvas_pixels() {
     return page().canvas().pixels();
 }
 
-// The file of the photograph the current scale draws from.
-EMSCRIPTEN_KEEPALIVE const char* zf_photograph_file() {
-    return photographs::fileFor(page().photographScale());
+// The photograph to load next: its density (0 for none) and its file.
+EMSCRIPTEN_KEEPALIVE int zf_next_photograph() {
+    return page().nextPhotographScale();
 }
 
-EMSCRIPTEN_KEEPALIVE int zf_needs_photograph() {
-    return page().needsPhotograph() ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE const char* zf_photograph_file(int density) {
+    return photographs::fileFor(density);
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint8_t* zf_photograph_buffer() {
-    return page().photographBuffer();
+// Where the decoded photograph at a density goes (its image data's bytes),
+// and how many bytes it fills.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* zf_photograph_buffer(int density) {
+    return page().photographBuffer(density);
 }
 
-EMSCRIPTEN_KEEPALIVE std::size_t zf_photograph_bytes() {
-    return page().photographBytes();
+EMSCRIPTEN_KEEPALIVE std::size_t zf_photograph_bytes(int density) {
+    return WebPanel::photographBytes(density);
 }
 
-EMSCRIPTEN_KEEPALIVE const WebPanel::Answer* zf_photograph_loaded() {
-    return &page().photographLoaded();
+EMSCRIPTEN_KEEPALIVE const WebPanel::Answer* zf_photograph_loaded(int density) {
+    return &page().photographLoaded(density);
+}
+
+EMSCRIPTEN_KEEPALIVE int zf_has_photograph() {
+    return page().hasPhotograph() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const WebPanel::Answer* zf_paint_all() {

@@ -41,9 +41,14 @@ class Server:
     """Serves one folder on 127.0.0.1 at a free port, and records every path
     asked for."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, headers=None):
         self.requests = []
-        requests = self.requests
+        # (path, status) of every answer: 304 for a file the browser had.
+        self.answers = []
+        requests, answers = self.requests, self.answers
+        # Paths whose answers wait until released (a slow link held still).
+        self.held, self.changed = set(), threading.Condition()
+        server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -55,7 +60,18 @@ class Server:
 
             def do_GET(self):
                 requests.append(self.path)
+                with server.changed:
+                    server.changed.wait_for(
+                        lambda: not any(part in self.path for part in server.held), 120)
                 super().do_GET()
+
+            def end_headers(self):
+                for name, value in (headers or {}).items():
+                    self.send_header(name, value)
+                super().end_headers()
+
+            def log_request(self, code="-", size="-"):
+                answers.append((self.path, int(code)))
 
             def log_message(self, *args):
                 pass
@@ -69,7 +85,19 @@ class Server:
     def origin(self):
         return "http://127.0.0.1:%d" % self.port
 
+    def hold(self, *parts):
+        """Answers for paths holding any of `parts` wait until released."""
+        with self.changed:
+            self.held.update(parts)
+
+    def release(self, *parts):
+        """Lets the answers held for `parts` (for all, with none) go."""
+        with self.changed:
+            self.held.difference_update(parts or set(self.held))
+            self.changed.notify_all()
+
     def stop(self):
+        self.release()
         self.httpd.shutdown()
         self.httpd.server_close()
         self.thread.join()

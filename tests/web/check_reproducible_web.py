@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Builds the web page's release zip twice from the project's tracked files,
 in two other folders, one after the other and in two time zones, and checks
-that both zips hold the same bytes.
+that both zips hold the same bytes, their files in name order under one
+folder: a file system that lists a folder in another order than this one
+then packs the same bytes too.
 
     check_reproducible_web.py --source DIR --work-dir DIR --cmake CMAKE
 """
@@ -67,6 +69,12 @@ def main():
             differ = [i.filename for i, j in zip(a.infolist(), b.infolist())
                       if (i.filename, i.CRC, i.date_time) != (j.filename, j.CRC, j.date_time)]
         print("FAIL: the two builds' zips differ: %s" % (differ or "in their layout"))
+        return 1
+    with zipfile.ZipFile(first) as archive:
+        names = archive.namelist()
+    folders = {name.split("/")[0] for name in names}
+    if len(folders) != 1 or names != sorted(names):
+        print("FAIL: the zip's files are not in name order under one folder: %s" % names)
         return 1
     print("PASS: %s is the same from both builds" % os.path.basename(first))
     shutil.rmtree(args.work_dir, ignore_errors=True)

@@ -412,8 +412,11 @@ def case_rescale(args):
                   % (scale, size, width, height))
             reference = Image.read(os.path.join(args.screenshots, "idle%s.png" % suffix))
             compare(page.layout, page.screenshot(), reference, "idle after a change to %g" % scale)
-        loaded = [p for p in page.server.requests if p.endswith(".words")]
-        check(loaded == ["/instrument.words", "/instrument@2x.words"],
+        # The page's own loads (not the service worker's keeping them).
+        loaded = [p for p in page.script(
+            "return performance.getEntriesByType('resource').map(e => new URL(e.name).pathname)")
+            if p.startswith("/instrument")]
+        check(loaded == ["/instrument.png", "/instrument@2x.png"],
               "the page loaded %s" % loaded)
         page.check_clean()
 
@@ -646,7 +649,7 @@ def case_failures(args):
         text = status(page, "file://%s/index.html" % os.path.abspath(args.site))
         check("serve" in text, "opened as a file it says %r" % text)
         for missing, word in (("zentaphylfront.wasm", "zentaphylfront.wasm"),
-                              ("instrument.words", "instrument.words"),
+                              ("instrument.png", "instrument.png"),
                               ("zentaphylfront.js", "zentaphylfront.js")):
             folder = tempfile.mkdtemp(prefix="zentaphyl-site-")
             try:
@@ -660,13 +663,13 @@ def case_failures(args):
             finally:
                 shutil.rmtree(folder, ignore_errors=True)
             check(word in text, "without %s it says %r" % (missing, text))
-        # A photograph file cut short (a download that broke off) is refused
-        # by its length, not drawn in part.
+        # A photograph file cut short (a download that broke off) is refused,
+        # not drawn in part.
         folder = tempfile.mkdtemp(prefix="zentaphyl-site-")
         try:
             shutil.copytree(args.site, folder, dirs_exist_ok=True)
-            words = os.path.join(folder, "instrument.words")
-            os.truncate(words, os.path.getsize(words) // 2)
+            photograph = os.path.join(folder, "instrument.png")
+            os.truncate(photograph, os.path.getsize(photograph) // 2)
             server = browsers.Server(folder)
             try:
                 text = status(page, server.origin + "/index.html")
@@ -674,7 +677,7 @@ def case_failures(args):
                 server.stop()
         finally:
             shutil.rmtree(folder, ignore_errors=True)
-        check("instrument.words" in text, "with instrument.words cut short it says %r" % text)
+        check("instrument.png" in text, "with instrument.png cut short it says %r" % text)
         if args.browser == "chromium":
             # A browser without WebAssembly (Chromium, with it taken away
             # before the page's scripts run) says what it lacks.

@@ -6,6 +6,11 @@
 # sequences of them with shading. After each the client area is back at its
 # own place and size, in its normal state, and shows the idle panel pixel
 # for pixel as it opened (its photograph and shapes); the program still runs.
+# Under a manager it keeps the keyboard focus throughout, also where it
+# withdraws itself and maps itself again to shake off a frame (awesome's
+# settings here give a window that maps no focus of its own accord, so the
+# focus comes back only if the window asks for it): Enter still starts the
+# panel at the end.
 # The window's own requests to leave the filling states, as the X server
 # passes them to the manager, only ever take those states away.
 # Usage: frame_forced_test.sh <program> <layout printer> <scale> <none|icewm|fluxbox|awesome>
@@ -37,6 +42,13 @@ icewm | fluxbox | awesome)
     if [ "$manager" = fluxbox ]; then
         mkdir -p "$HOME/.fluxbox"
         echo "background: none" >"$HOME/.fluxbox/overlay"
+    fi
+    if [ "$manager" = awesome ]; then
+        mkdir -p "$HOME/.config/awesome"
+        sed -e 's/^\( *\)focus = awful.client.focus.filter,/\1focus = false,/' \
+            -e '/require("awful.autofocus")/d' /etc/xdg/awesome/rc.lua >"$HOME/.config/awesome/rc.lua"
+        grep -q 'focus = false,' "$HOME/.config/awesome/rc.lua" ||
+            fail "awesome's settings give new windows the focus in a way this test does not know"
     fi
     "$manager" </dev/null >"$tmp/manager.log" 2>&1 &
     pids+=($!)
@@ -71,8 +83,11 @@ same_look() {
     snapshot "$tmp/now.png" &&
         [ "$(compare -metric AE "$tmp/idle.png" "$tmp/now.png" null: 2>&1)" = 0 ]
 }
+has_focus() {
+    [ "$manager" = none ] || [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
+}
 as_it_was() {
-    [ "$(geometry)" = "$want" ] && [ -z "$(filling_state)" ] && same_look
+    [ "$(geometry)" = "$want" ] && [ -z "$(filling_state)" ] && same_look && has_focus
 }
 # Waits up to three seconds for the window to be back as it was: place, size,
 # state and look, and still so a moment later (no manager forces its frame
@@ -89,6 +104,8 @@ expect_unchanged() {
     kill -0 "$program_pid" 2>/dev/null || fail "$what: the program ended"
     [ "$(geometry)" = "$want" ] || fail "$what: client area at $(geometry), not $want"
     [ -z "$(filling_state)" ] || fail "$what: the window stays $(filling_state)"
+    has_focus || fail "$what: the window is back without the keyboard focus, which is on" \
+        "$(xdotool getwindowfocus 2>&1)"
     keep_pictures "frame-forced-$manager-$scale"
     fail "$what: the look changed (pictures in $kept; windows on the screen:" \
         "$(wmctrl -l 2>/dev/null | tr '\n' ';'))"
@@ -113,6 +130,10 @@ for _ in $(seq 20); do
     cp "$tmp/now.png" "$tmp/idle.png"
 done
 [ -n "$settled" ] || fail "the look did not settle: no two pictures 0.3 s apart were the same"
+if [ "$manager" != none ]; then
+    xdotool windowactivate --sync "$window"
+    wait_until has_focus || fail "the window did not take the keyboard focus when activated"
+fi
 
 xdotool windowsize "$window" 600 400
 expect_unchanged "resize request"
@@ -172,6 +193,11 @@ if [ "$manager" = awesome ]; then
     expect_unchanged "the manager's own maximise"
 fi
 
+# The keys still reach the window: Enter clicks Start, which has the focus,
+# and the masks go.
+xdotool key Return
+masks_gone() { [ "$(window_pixel "$probe_x" "$probe_y")" != "$probe_idle" ]; }
+wait_until masks_gone || fail "Enter did not start the panel: the keys do not reach the window"
 wmctrl -i -c "$window"
 wait_for_exit
 [ "$status" = 0 ] || fail "exit status $status after the manager closed the window, expected 0"

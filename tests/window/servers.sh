@@ -31,13 +31,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Ends the test as failed, with what the program printed (in $tmp/out). A
-# test with other logs to show defines its own after sourcing this.
+# Ends the test as failed, with what the program printed (in $tmp/out) and
+# what openbox did, if it ran. A test with other logs to show defines its own
+# after sourcing this.
 fail() {
     echo "FAIL: $*"
     if [ -s "$tmp/out" ]; then
         echo "--- program output:"
         cat "$tmp/out"
+    fi
+    if [ -s "$tmp/openbox.log" ]; then
+        echo "--- openbox log ($(has_window_manager && echo managing || echo not managing) the screen):"
+        cat "$tmp/openbox.log"
     fi
     exit 1
 }

@@ -6,6 +6,9 @@
 #     opens with its caption, size and place; it is closed from its frame and
 #     the program ends with status 0. What the toolkit said on its way is in
 #     the output.
+#   named-display: the display named with -display is the one the program
+#     opens its window on, with DISPLAY naming none; one named there that does
+#     not answer is said so in one line, whatever display DISPLAY names.
 set -uo pipefail
 case_name=$1
 program=$2
@@ -66,6 +69,27 @@ closes-idle | closes-running)
     [ "$status" = 0 ] || fail "exit status $status after closing, expected 0"
     # What the toolkit said while it started is passed on once it has.
     grep -qF '"no-such-platform"' "$tmp/out" || fail "the toolkit's start-up message was lost"
+    ;;
+named-display)
+    start_display
+    named=$DISPLAY
+    # The program chooses the window system itself, as a user's desktop
+    # leaves it to.
+    unset QT_QPA_PLATFORM
+    env -u DISPLAY "$program" -display "$named" </dev/null >"$tmp/out" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+    find_window
+    "$close_window" "$window" || fail "could not ask the window to close"
+    wait_for_exit
+    [ "$status" = 0 ] || fail "exit status $status after closing, expected 0"
+
+    DISPLAY=$named timeout 60 "$program" -display :59999 </dev/null >"$tmp/out" 2>&1
+    status=$?
+    [ "$status" = 1 ] || fail "with -display naming a display that does not answer:" \
+        "exit status $status, expected 1"
+    grep -qx '.*: cannot open the display; no window can be shown\.' <(head -n1 "$tmp/out") ||
+        fail "with -display naming a display that does not answer, the first line does not say so"
     ;;
 *)
     fail "unknown case $case_name"

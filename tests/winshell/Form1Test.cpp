@@ -4,6 +4,7 @@
 #include "Form1.h"
 #include "DpiApi.h"
 #include "MessageLoop.h"
+#include "PanelPainter.h"
 #include "panel/Captions.h"
 #include "panel/DirtyBoxes.h"
 #include "panel/Handlers.h"
@@ -64,6 +65,35 @@ ClientPixels clientPixels(HWND window, bool print) {
     GdiFlush();
     const auto* words = static_cast<const DWORD*>(bits);
     pixels.words.assign(words, words + static_cast<std::size_t>(pixels.width) * pixels.height);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    for (DWORD& word : pixels.words) {
+        word &= 0x00FFFFFF;
+    }
+    return pixels;
+}
+
+// What a painter draws of a panel on a client area of that size.
+ClientPixels paintedBy(const PanelPainter& painter, const panel::Panel& panel, int width,
+                       int height) {
+    ClientPixels pixels{width, height, {}};
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const RECT all{0, 0, width, height};
+    painter.paint(memory, panel, all);
+    GdiFlush();
+    const auto* words = static_cast<const DWORD*>(bits);
+    pixels.words.assign(words, words + static_cast<std::size_t>(width) * height);
     SelectObject(memory, previous);
     DeleteDC(memory);
     DeleteObject(bitmap);
@@ -374,6 +404,28 @@ TEST_F(Form1Test, AChangeOfDpiShowsTheWholePanelAtTheNewScale) {
     }
 }
 
+// Moved to a monitor of another DPI while its lamps are lit, the window
+// draws them at the new scale, as a painter made for that scale draws the
+// same panel.
+TEST_F(Form1Test, LitLampsFollowAChangeOfDpi) {
+    click(IDC_COMMAND1);
+    UpdateWindow(window());
+    for (const UINT dpi : {192u, 120u}) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi");
+        moveToDpi(dpi);
+        const ClientPixels drawn = clientPixels(window(), true);
+        PanelPainter fresh;
+        fresh.prepare(dpi / 96.0);
+        ClientPixels expected = paintedBy(fresh, form_.panel(), drawn.width, drawn.height);
+        ASSERT_EQ(drawn.words.size(), expected.words.size());
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < drawn.words.size(); ++i) {
+            wrong += drawn.words[i] != expected.words[i];
+        }
+        EXPECT_EQ(wrong, 0u) << "pixels differ from the panel drawn afresh at the new scale";
+    }
+}
+
 // Moved to a monitor of another DPI, the window goes where the system
 // suggests: there, its frame lies on the new monitor.
 TEST_F(Form1Test, AChangeOfDpiTakesTheSuggestedPlace) {
@@ -524,6 +576,110 @@ TEST_F(Form1Test, ABeatIsOnTheScreenBeforeItReturns) {
     EXPECT_FALSE(GetUpdateRect(window(), nullptr, FALSE))
         << "part of the beat is still to be drawn";
     EXPECT_TRUE(showsWhatItDraws());
+}
+
+// Which middle lamps are lit: what a person watches step.
+std::string litMiddleLamps(const panel::Panel& p) {
+    std::string lit;
+    for (int i = 1; i <= 8; ++i) {
+        lit += p.fill(MidLED(i)) == panel::entry(MidLED(i)).colour ? '-' : '*';
+    }
+    return lit;
+}
+
+// Counts the steps of the middle lamps while the system runs a loop of its
+// own, and ends that loop after two of them or, failing that, at a deadline.
+class LampSteps {
+  public:
+    static constexpr DWORD deadlineMs = 10000;
+
+    explicit LampSteps(const Form1& form)
+        : form_(form), seen_(litMiddleLamps(form.panel())),
+          deadline_(GetTickCount64() + deadlineMs) {}
+
+    // Looks at the lamps again; true once the loop may end.
+    bool done() {
+        const std::string now = litMiddleLamps(form_.panel());
+        if (now != seen_) {
+            seen_ = now;
+            ++steps_;
+        }
+        return steps_ >= 2 || GetTickCount64() >= deadline_;
+    }
+    int steps() const { return steps_; }
+
+  private:
+    const Form1& form_;
+    std::string seen_;
+    ULONGLONG deadline_;
+    int steps_ = 0;
+};
+
+// The system's own loop while the user drags or sizes the window: it takes
+// and dispatches messages, and never waits on the program's heartbeat.
+void dragLoop(HWND window, LampSteps& steps) {
+    SendMessageW(window, WM_ENTERSIZEMOVE, 0, 0);
+    while (!steps.done()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    SendMessageW(window, WM_EXITSIZEMOVE, 0, 0);
+}
+
+// The system menu's own loop, opened as Alt+Space opens it and closed from
+// the loop's message filter; a thread timer of the test's own wakes that
+// loop at the deadline if nothing else does.
+LampSteps* menuSteps = nullptr;
+
+LRESULT CALLBACK menuFilter(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_MENU && menuSteps != nullptr && menuSteps->done()) {
+        menuSteps = nullptr;
+        EndMenu();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void menuLoop(HWND window, LampSteps& steps) {
+    menuSteps = &steps;
+    HHOOK hook = SetWindowsHookExW(WH_MSGFILTER, menuFilter, nullptr, GetCurrentThreadId());
+    const UINT_PTR wake = SetTimer(nullptr, 0, LampSteps::deadlineMs, nullptr);
+    SendMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, L' ');
+    KillTimer(nullptr, wake);
+    UnhookWindowsHookEx(hook);
+    menuSteps = nullptr;
+}
+
+// While the system runs a message loop of its own (the user drags or sizes
+// the window, or has its menu open), the lamps go on stepping on the screen;
+// once that loop has ended nothing but the heartbeat wakes the window.
+TEST_F(Form1Test, TheLampsStepWhileTheSystemRunsItsOwnLoop) {
+    const struct {
+        const char* name;
+        void (*run)(HWND, LampSteps&);
+    } cases[] = {{"a drag of the window", dragLoop}, {"the system menu", menuLoop}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(IDC_COMMAND1);
+        ASSERT_TRUE(running());
+        UpdateWindow(window());
+        LampSteps steps(form_);
+        c.run(window(), steps);
+        EXPECT_GE(steps.steps(), 2)
+            << "while " << c.name << " ran its own loop, the lamps stepped " << steps.steps()
+            << " times in " << LampSteps::deadlineMs << " ms";
+        EXPECT_TRUE(showsWhatItDraws());
+        // The loop's timer has gone with it: a wake-up every few
+        // milliseconds would be all that is left of it.
+        Sleep(5 * USER_TIMER_MINIMUM);
+        MSG timer;
+        EXPECT_FALSE(PeekMessageW(&timer, window(), WM_TIMER, WM_TIMER, PM_REMOVE))
+            << "a timer still wakes the window after " << c.name << " ended";
+        click(IDC_COMMAND2);
+    }
 }
 
 TEST_F(Form1Test, TheDefaultButtonFollowsTheFocus) {
@@ -732,6 +888,42 @@ TEST_F(Form1Test, ActivationGivesTheFocusBackToTheButtonThatHadIt) {
     SetFocus(nullptr);
     SendMessageW(window(), WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_EQ(GetFocus(), button(IDC_COMMAND2));
+}
+
+// Given the keyboard focus itself, as the system gives it to a window
+// restored from minimised, the window passes it on to the button that had
+// it. (Restored for real under Wine, the window's activation waits for the
+// window manager, so when the focus comes back is not the test's to drive.)
+TEST_F(Form1Test, GivenTheFocusItPassesItToTheButtonThatHadIt) {
+    click(IDC_COMMAND1);
+    ASSERT_EQ(GetFocus(), button(IDC_COMMAND2));
+    SetFocus(window());
+    pump();
+    EXPECT_EQ(GetFocus(), button(IDC_COMMAND2)) << "the focus went to "
+                                                << (GetFocus() == button(IDC_COMMAND1) ? "Start"
+                                                    : GetFocus() == window() ? "the window itself"
+                                                                             : "no button");
+}
+
+// The pointer over the panel is the arrow, whatever it was before it came
+// there: the system asks the window under it which to show.
+TEST_F(Form1Test, ThePointerOverThePanelIsTheArrow) {
+    const HCURSOR arrow = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));            // IDC_WAIT
+    SendMessageW(window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window()),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), arrow) << "the pointer over the panel is not the arrow";
+}
+
+// A window nobody reads loads none of the accessibility libraries: Start and
+// Stop tell of the new look only once something has read the window.
+TEST_F(Form1Test, StartAndStopLoadNoAccessibilityLibraryWhileNobodyReads) {
+    ASSERT_EQ(GetModuleHandleW(L"uiautomationcore.dll"), nullptr)
+        << "loaded before the window was read";
+    click(IDC_COMMAND1);
+    click(IDC_COMMAND2);
+    EXPECT_EQ(GetModuleHandleW(L"uiautomationcore.dll"), nullptr)
+        << "Start and Stop loaded UI Automation with nobody reading the window";
 }
 
 TEST_F(Form1Test, ClosingWhileRunningStopsTheHeartbeatAndEndsWithStatusZero) {

@@ -233,6 +233,19 @@ TEST_F(PanelAccessibleTest, ThePanelLiesOverThePhotograph) {
     EXPECT_TRUE(under.vt == VT_DISPATCH || (under.vt == VT_I4 && under.lVal == 2))
         << "variant type " << under.vt << ", child " << under.lVal;
     VariantClear(&under);
+
+    // Beside the photograph, on the bare client area above its top-left
+    // corner: the client itself, not the panel.
+    POINT beside{photograph.left - 1, photograph.top - 1};
+    RECT client;
+    GetClientRect(window(), &client);
+    MapWindowPoints(window(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    ASSERT_TRUE(PtInRect(&client, beside));
+    VariantInit(&under);
+    ASSERT_EQ(object->accHitTest(beside.x, beside.y, &under), S_OK);
+    ASSERT_EQ(under.vt, VT_I4);
+    EXPECT_EQ(under.lVal, CHILDID_SELF) << "the client area beside the photograph is child "
+                                        << under.lVal << ", not the client itself";
 }
 
 TEST_F(PanelAccessibleTest, StartAndStopEachSendOneDescriptionChangeAndTheStepsNone) {

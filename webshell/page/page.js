@@ -10,9 +10,19 @@
     const status = document.getElementById("status");
     const look = document.getElementById("look");
     const announcement = document.getElementById("announcement");
+    // What a Content-Security-Policy refused, so that a failure caused by it
+    // says so rather than that a file is missing.
+    const refused = [];
+    document.addEventListener("securitypolicyviolation",
+                              (event) => refused.push(event.effectiveDirective));
 
     // One line in the client area instead of a black panel.
-    function fail(message) {
+    function fail(message, error) {
+        const text = error && error.message ? error.message : String(error || "");
+        if (refused.length > 0 || /Content.Security.Policy/i.test(text)) {
+            message = "The server's Content-Security-Policy refuses what the panel needs" +
+                      ` (${refused[0] || "script-src"}: its scripts and WebAssembly).`;
+        }
         canvas.hidden = true;
         for (const button of clientArea.querySelectorAll("button")) {
             button.hidden = true;
@@ -29,8 +39,12 @@
         fail("This browser cannot run WebAssembly, which the panel needs.");
         return;
     }
-    if (typeof ZentaphylCore !== "function") {
-        fail("zentaphylfront.js is missing from this page's folder.");
+    const scripts = [["zentaphylfront.js", typeof ZentaphylCore === "function"],
+                     ["fit.js", typeof ZentaphylFit === "object"],
+                     ["photograph.js", typeof ZentaphylPhotograph === "object"]];
+    const absent = scripts.find(([, loaded]) => !loaded);
+    if (absent) {
+        fail(`${absent[0]} is missing from this page's folder.`, null);
         return;
     }
 
@@ -38,9 +52,10 @@
         try {
             start(core);
         } catch (error) {
-            fail(`The panel stopped: ${error.message}`);
+            fail(`The panel stopped: ${error.message}`, error);
         }
-    }, () => fail("zentaphylfront.wasm is missing from this page's folder or cannot be read."));
+    }, (error) => fail("zentaphylfront.wasm is missing from this page's folder or cannot be read.",
+                       error));
 
     function start(core) {
         const text = (pointer) => {
@@ -58,8 +73,9 @@
         const buttons = contract.buttons.map(makeButton);
         let image = null;
         let timer = 0;
-        let scaleToken = 0;
         let currentScale = 0;
+        // The densities of the photograph on their way.
+        const loading = new Set();
 
         canvas.setAttribute("aria-label", text(core._zf_accessible_name()));
         look.textContent = text(core._zf_description());
@@ -96,9 +112,14 @@
             }
         }
 
+        // Until the photograph is on the canvas the buttons do nothing: the
+        // lamps never show on black.
         for (const [index, button] of buttons.entries()) {
-            button.addEventListener("click",
-                                    () => carryOut(core._zf_click(index + 1, performance.now())));
+            button.addEventListener("click", () => {
+                if (core._zf_has_photograph()) {
+                    carryOut(core._zf_click(index + 1, performance.now()));
+                }
+            });
         }
 
         // Alt with an access key, by the physical key, whatever the layout
@@ -106,7 +127,9 @@
         document.addEventListener("keydown", (event) => {
             const pressed = contract.buttons.findIndex((b) => b.code !== "" &&
                                                                b.code === event.code);
-            if (event.altKey && !event.ctrlKey && !event.metaKey && pressed >= 0) {
+            // Alt alone: with Shift, Ctrl or Meta the key is the browser's.
+            if (event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey &&
+                pressed >= 0) {
                 event.preventDefault();
                 buttons[pressed].click();
             }
@@ -122,53 +145,96 @@
             }
         });
 
-        // The canvas in the screen's device pixels, made again when the ratio
-        // changes (zoom, another monitor), with the photograph of that scale.
-        // A change of resolution tells of it, and so does the resize that
-        // comes with a zoom, where a browser misses the other.
+        // The canvas in the device pixels of the size it is shown at (the
+        // screen's ratio times the fitted scale), made again when either
+        // changes (zoom, another monitor, a rotation, a resize). The
+        // photograph already there is drawn at once at the new size; the
+        // density the new size draws from follows. A change of resolution
+        // tells of a zoom, and so does the resize that comes with it, where a
+        // browser misses the other.
         function applyScale() {
-            const scale = window.devicePixelRatio || 1;
-            if (scale === currentScale) {
+            const ratio = window.devicePixelRatio || 1;
+            const scale = ZentaphylFit.deviceScale(ZentaphylFit.scale(ratio), ratio, (k) =>
+                [core._zf_client_width(k), core._zf_client_height(k)]);
+            const fit = scale / ratio;
+            if (scale !== currentScale) {
+                currentScale = scale;
+                core._zf_set_scale(scale);
+                const width = core._zf_canvas_width();
+                const height = core._zf_canvas_height();
+                canvas.width = width;
+                canvas.height = height;
+                image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer,
+                                                            core._zf_canvas_pixels(),
+                                                            width * height * 4), width, height);
+                if (core._zf_has_photograph()) {
+                    carryOut(core._zf_paint_all());
+                    shown();
+                }
+                matchMedia(`(resolution: ${ratio}dppx)`)
+                    .addEventListener("change", applyScale, { once: true });
+            }
+            ZentaphylFit.place(clientArea, canvas, buttons, fit, ratio);
+            loadNext();
+        }
+
+        // The photograph is on the canvas: when it first is, and when it is at
+        // the density of the shown size, for the tests and the benchmarks.
+        function shown() {
+            if (!canvas.dataset.shown) {
+                performance.mark("zentaphyl-first-frame");
+                canvas.dataset.shown = "true";
+            }
+            if (core._zf_next_photograph() === 0 && canvas.dataset.ready !== String(currentScale)) {
+                performance.mark("zentaphyl-sharp-frame");
+                canvas.dataset.ready = String(currentScale);
+                keepOffline();
+            }
+        }
+
+        // Loads the density the core asks for next, unless it is on its way.
+        function loadNext() {
+            const density = core._zf_next_photograph();
+            if (density === 0 || loading.has(density)) {
                 return;
             }
-            currentScale = scale;
-            const token = ++scaleToken;
-            core._zf_set_scale(scale);
-            const width = core._zf_canvas_width();
-            const height = core._zf_canvas_height();
-            canvas.width = width;
-            canvas.height = height;
-            canvas.style.width = clientArea.style.width = `${width / scale}px`;
-            canvas.style.height = clientArea.style.height = `${height / scale}px`;
-            image = new ImageData(new Uint8ClampedArray(core.HEAPU8.buffer,
-                                                        core._zf_canvas_pixels(),
-                                                        width * height * 4), width, height);
-            const shown = () => {
-                carryOut(core._zf_photograph_loaded());
-                if (!canvas.dataset.ready) {
-                    // When the panel first shows, for the benchmarks.
-                    performance.mark("zentaphyl-first-frame");
+            loading.add(density);
+            const file = text(core._zf_photograph_file(density));
+            ZentaphylPhotograph.decode(file, core._zf_photograph_bytes(density)).then((pixels) => {
+                loading.delete(density);
+                core.HEAPU8.set(pixels, core._zf_photograph_buffer(density));
+                carryOut(core._zf_photograph_loaded(density));
+                if (core._zf_has_photograph()) {
+                    shown();
                 }
-                canvas.dataset.ready = String(scale);
-            };
-            if (core._zf_needs_photograph()) {
-                const file = text(core._zf_photograph_file());
-                loadPhotograph(file, core._zf_photograph_bytes()).then((words) => {
-                    if (token === scaleToken) {
-                        core.HEAPU8.set(words, core._zf_photograph_buffer());
-                        shown();
-                    }
-                }, () => fail(`${file} is missing from this page's folder or cannot be read.`))
-                    .catch((error) => fail(`The panel stopped: ${error.message}`));
-            } else {
-                shown();
+                loadNext();
+            }, (error) => {
+                loading.delete(density);
+                // Offline at a size never seen before: the density there is
+                // stays on the screen.
+                if (!core._zf_has_photograph()) {
+                    fail(`${file} is missing from this page's folder or cannot be read.`, error);
+                }
+            }).catch((error) => fail(`The panel stopped: ${error.message}`, error));
+        }
+
+        // The service worker keeps the page for offline use (served over
+        // HTTPS or from this computer only); the photographs this visit
+        // loaded before it served the page are named to it.
+        function keepOffline() {
+            if (!("serviceWorker" in navigator) || !window.isSecureContext) {
+                return;
             }
-            matchMedia(`(resolution: ${scale}dppx)`)
-                .addEventListener("change", applyScale, { once: true });
+            const photographs = performance.getEntriesByType("resource")
+                .map((entry) => new URL(entry.name).pathname.split("/").pop())
+                .filter((name) => /^instrument(@\d+x)?\.png$/.test(name));
+            navigator.serviceWorker.register("sw.js").then(() => navigator.serviceWorker.ready)
+                .then((registration) => registration.active.postMessage({ keep: photographs }))
+                .catch(() => {});
         }
 
         applyScale();
-        window.addEventListener("resize", applyScale);
+        ZentaphylFit.watch(applyScale);
         buttons[0].focus();
     }
 
@@ -185,24 +251,10 @@
         } else {
             button.textContent = shown;
         }
-        const [left, top, width, height] = box;
-        Object.assign(button.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`,
-                                      height: `${height}px` });
+        // Placed by ZentaphylFit at the scale it is shown at.
+        button.dataset.box = box.join(" ");
         button.dataset.default = String(isDefault);
         clientArea.append(button);
         return button;
-    }
-
-    // The photograph's words at one density, as the core's build baked them.
-    async function loadPhotograph(file, bytes) {
-        const response = await fetch(file);
-        if (!response.ok) {
-            throw new Error(`${file}: ${response.status}`);
-        }
-        const words = new Uint8Array(await response.arrayBuffer());
-        if (words.length !== bytes) {
-            throw new Error(`${file}: ${words.length} bytes, not ${bytes}`);
-        }
-        return words;
     }
 })();
