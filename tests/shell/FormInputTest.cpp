@@ -155,6 +155,28 @@ class FormInputTest : public QObject {
         }
     }
 
+    // An access key shows its button pressed for a moment before the click;
+    // a click made meanwhile on the other button comes after it, in the order
+    // the two were made: Alt+S and at once a click on Stop leave the panel
+    // idle, however slowly the machine gets round to them.
+    void accessKeyThenClickKeepTheirOrder() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QPushButton* start = button(form, Command1);
+        QPushButton* stop = button(form, Command2);
+        QSignalSpy startClicks(start, &QPushButton::clicked);
+        QTest::keyClick(form.windowHandle(), windowtest::accessKeyOf(Command1), Qt::AltModifier);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QCOMPARE(startClicks.count(), 1);
+        QVERIFY(!isRunning(form));
+        // Nothing is left to click later: neither button stays pressed, and
+        // Start's moment of being pressed passes with no second click.
+        QVERIFY(!start->isDown() && !stop->isDown());
+        QTest::qWait(300);
+        QCOMPARE(startClicks.count(), 1);
+        QVERIFY(!isRunning(form));
+    }
+
     // The window is not a dialog: Escape neither closes it nor clicks anything.
     void escapeDoesNothing() {
         Form1 form;
