@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "AccessKeyClicks.h"
 #include "Assets.h"
 #include "DisplayCheck.h"
 #include "FrameKeeper.h"
@@ -75,6 +76,7 @@ Form1::Form1(QWidget* parent)
     defaultButton_ = panel::entry(Command1).isDefaultButton ? command1_ : command2_;
     defaultButton_->setDefault(true);
     setTabOrder(command1_, command2_);
+    new AccessKeyClicks(this, {command1_, command2_});
     colourButtons();
     connect(command1_, &QPushButton::clicked, this,
             [this] { deliver(panel::Event::Command1Click); });

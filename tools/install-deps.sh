@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are not installed yet from the lists in
 # tools/packages.d: the lists named on the command line (`run` for
-# tools/packages.d/run.txt), or every list. Uses sudo when not run as root;
-# does nothing when all are there.
+# tools/packages.d/run.txt), or every list, with the package sources and pins
+# of tools/packages.d/apt. Uses sudo when not run as root; does nothing when
+# all are there.
 #
 # When another package manager holds the package database's lock (on a
 # freshly booted machine the automatic updates hold it for minutes), it waits
@@ -56,5 +57,14 @@ apt_get() {
     done
     [ -z "$output" ] || printf '%s\n' "$output"
 }
+# Package sources and pins of the project's own (tools/packages.d/apt: one
+# package from Debian's backports) go in before the package lists are read.
+apt_etc=${ZENTAPHYL_APT_ETC:-/etc/apt}
+for file in "$here"/packages.d/apt/*.sources "$here"/packages.d/apt/*.pref; do
+    [ -f "$file" ] || continue
+    case $file in *.sources) folder=sources.list.d ;; *) folder=preferences.d ;; esac
+    cmp -s "$file" "$apt_etc/$folder/$(basename "$file")" ||
+        "${sudo[@]}" install -m 644 "$file" "$apt_etc/$folder/"
+done
 apt_get update -qq
 apt_get install -y -qq --no-install-recommends "${missing[@]}"

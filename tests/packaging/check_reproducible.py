@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Builds the packages twice from the release source archive, as a packager
 would, and checks that both builds give the same bytes: the Debian package
-(release preset, then cpack), or the Windows program with its installer and
+(release preset, then cpack; for another processor cross-built with its
+toolchain file and packed in its root), or the Windows program with its installer and
 its zip (windows preset without the tests, then cpack). The two builds differ
 in what must not matter: the folder, the time of the sources and of the
 build, the time zone, and whether the sources are a git checkout (the first
@@ -85,6 +86,12 @@ def build(archive_path, top, folder, out, timezone, checkout, args):
     if args.platform == "windows":
         # The program and its packages only: no test, so no Wine.
         options += ["-DBUILD_TESTING=OFF", "-DZENTAPHYL_BUILD_BENCHMARKS=OFF"]
+    if args.toolchain_file:
+        options.append(f"-DCMAKE_TOOLCHAIN_FILE={args.toolchain_file}")
+    # What packs runs through the launcher, when there is one: a cross
+    # build's package tools look its libraries' packages up on the machine
+    # it is built for.
+    pack = [*args.pack_launcher]
     if checkout:
         make_checkout(sources, environment)
     step([args.cmake, "--preset", preset, *options], sources, environment)
@@ -98,12 +105,18 @@ def build(archive_path, top, folder, out, timezone, checkout, args):
     # cpack by hand, in the build folder; then the package target, which
     # packs into the build's own package folder.
     build_dir = sources / "build" / preset
-    step([args.cpack, "-B", out], build_dir, environment)
-    step([args.cmake, "--build", "--preset", preset, "--target", "package",
-          "--parallel", str(args.jobs)], sources, environment)
+    step([*pack, args.cpack, "-B", out], build_dir, environment)
+    if pack:
+        # The package target would check the build files against the build
+        # machine's Qt tools, which the root has not, and configure afresh
+        # there: a cross build is packed by cpack alone.
+        print("cross build: packed by cpack only", flush=True)
+    else:
+        step([args.cmake, "--build", "--preset", preset, "--target", "package",
+              "--parallel", str(args.jobs)], sources, environment)
     print(f"built in {time.monotonic() - started:.1f} s", flush=True)
     made = packages_in(out, args)
-    by_target = packages_in(build_dir / "packages", args)
+    by_target = packages_in(build_dir / "packages", args) if not pack else {}
     if args.platform == "windows":
         # The program as built, not the copies cpack staged.
         programs = sorted(path for path in (sources / "build" / preset).rglob(f"{args.target}.exe")
@@ -225,6 +238,10 @@ if __name__ == "__main__":
     for option in ("identity", "archive", "work-dir", "cmake", "cpack", "target"):
         parser.add_argument(f"--{option}", required=True)
     parser.add_argument("--platform", choices=("debian", "windows"), default="debian")
+    parser.add_argument("--toolchain-file", help="cross-build with this CMake toolchain file")
+    parser.add_argument("--pack-launcher", nargs="+", default=[],
+                        help="the command that runs cpack and the package target (a cross "
+                             "build's: in a root of the machine it is built for)")
     parser.add_argument("--jobs", type=int, required=True,
                         help="the processors the test may use (its PROCESSORS in CTest)")
     arguments = parser.parse_args()

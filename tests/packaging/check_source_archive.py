@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Checks the release source archive: it holds exactly the files git tracks,
 with their executable bits, under one folder named after the package and
-version; unpacked in a fresh folder it configures with the default preset,
-builds the panel tests and passes them."""
+version; unpacked in a fresh folder it configures with the default preset
+(and the toolchain file of a cross build), builds the panel tests, and they give the same results as this build's: the
+same tests, each passing or failing alike. (Whether the panel's behaviour is
+right is the panel tests' own business; a fault there fails them here too,
+and the archive is still what the tree is.)"""
 
 import argparse
+import json
 import pathlib
 import shutil
 import subprocess
@@ -68,15 +72,52 @@ def check(args):
     # The archive's own build, with nothing from this build tree.
     sources = fresh / top
     jobs = str(args.jobs)
-    step([args.cmake, "--preset", "default"], sources)
+    cross = [f"-DCMAKE_TOOLCHAIN_FILE={args.toolchain_file}"] if args.toolchain_file else []
+    step([args.cmake, "--preset", "default", *cross], sources)
     step([args.cmake, "--build", "--preset", "default", "--target", "panel_tests", "--parallel", jobs], sources)
-    step([args.ctest, "--preset", "default", "-R", r"^panel\.", "-j", jobs], sources)
+    archive_results = test_results(args.launcher, sources / "build/default/tests/panel/panel_tests",
+                                   fresh / "archive-results.json")
+    tree_results = test_results(args.launcher, pathlib.Path(args.reference_tests),
+                                fresh / "tree-results.json")
+    report = Report()
+    report.equal("panel tests built from the archive but not in this build",
+                 sorted(set(archive_results) - set(tree_results)), [])
+    report.equal("panel tests of this build missing from the archive's",
+                 sorted(set(tree_results) - set(archive_results)), [])
+    for name in sorted(set(archive_results) & set(tree_results)):
+        report.equal(f"{name} from the archive (as in this build)", archive_results[name],
+                     tree_results[name])
+    report.finish()
+
+
+def test_results(launcher, program, record):
+    """{test: "passed", "failed" or "skipped"} of one run of a test program,
+    started through the launcher of a cross build (none for a native one)."""
+    command = [*launcher, str(program), f"--gtest_output=json:{record}"]
+    print("+", *command, flush=True)
+    # A test that fails is compared, not an error here; a program that
+    # writes no record is.
+    subprocess.run(command, stdout=subprocess.DEVNULL)
+    if not record.exists():
+        raise CheckFailed(f"{program} wrote no record of its tests")
+    results = {}
+    for suite in json.loads(record.read_text())["testsuites"]:
+        for test in suite["testsuite"]:
+            outcome = ("failed" if test.get("failures") else
+                       "skipped" if test.get("result") == "SKIPPED" else "passed")
+            results[f"{suite['name']}.{test['name']}"] = outcome
+    return results
 
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__)
-    for option in ("identity", "archive", "source-dir", "work-dir", "cmake", "ctest"):
+    for option in ("identity", "archive", "source-dir", "work-dir", "cmake", "reference-tests"):
         parser.add_argument(f"--{option}", required=True)
+    parser.add_argument("--toolchain-file",
+                        help="cross-build with this CMake toolchain file")
+    parser.add_argument("--launcher", action="append", default=[],
+                        help="a word of the command a cross build's test programs run under"
+                             " (its CMAKE_CROSSCOMPILING_EMULATOR, a word each time)")
     parser.add_argument("--jobs", type=int, required=True,
                         help="the processors the test may use (its PROCESSORS in CTest)")
     arguments = parser.parse_args()

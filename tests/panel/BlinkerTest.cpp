@@ -24,16 +24,27 @@ std::vector<Lamps> blink(Panel& p, int ticks) {
     return seen;
 }
 
-TEST(Blinker, AfterStartTheLampsAlternate) {
-    Panel p;
-    start(p);
-    EXPECT_EQ(blink(p, 4),
-              (std::vector<Lamps>{{true, false}, {false, true}, {true, false}, {false, true}}));
-}
-
-TEST(Blinker, BothLitLampsFlashTogether) {
-    Panel p = runningWithBothBlinkerLampsLit();
-    EXPECT_EQ(blink(p, 3), (std::vector<Lamps>{{false, false}, {true, true}, {false, false}}));
+// The blinker turns each lamp over: with one lit (as Start leaves them) they
+// alternate, with both lit (as a second Start can leave them) they flash
+// together. The lamps are set by hand, so that what Start lights is checked
+// by Start's tests alone.
+TEST(Blinker, TurnsEachLampOver) {
+    const struct {
+        const char* what;
+        Lamps before;
+        std::vector<Lamps> seen;
+    } cases[] = {
+        {"LED2 lit", {false, true}, {{true, false}, {false, true}, {true, false}, {false, true}}},
+        {"LED1 lit", {true, false}, {{false, true}, {true, false}, {false, true}}},
+        {"both lit", {true, true}, {{false, false}, {true, true}, {false, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Panel p;
+        p.setVisible(LED1, c.before.first);
+        p.setVisible(LED2, c.before.second);
+        EXPECT_EQ(blink(p, static_cast<int>(c.seen.size())), c.seen);
+    }
 }
 
 TEST(Blinker, TouchesNothingButTheTwoLamps) {

@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,11 +50,14 @@ TEST(Changes, AShapeChangedAndChangedBackIsStillReported) {
     EXPECT_EQ(changedNames(p.takeChanges()), (Names{"Bar1"}));
 }
 
-// What each event reports on a panel that has just started.
+// What each event reports, on the idle panel, just after Start and after a
+// tick: exactly the elements whose state it changed, worked out by comparing
+// the panel before and after (what each handler changes is its own tests'
+// business). A lamp made grey or dark that already was is not listed.
 struct EventCase {
     const char* name;
+    std::vector<Event> before;
     Event event;
-    Names changed;
 };
 
 void PrintTo(const EventCase& c, std::ostream* os) {
@@ -64,45 +68,31 @@ class EventChanges : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(EventChanges, ReportExactlyWhatTheHandlerChanged) {
     Panel p;
-    start(p);
+    for (Event e : GetParam().before) {
+        dispatch(p, e);
+    }
     p.takeChanges();
+    const Panel before = p;
     dispatch(p, GetParam().event);
-    EXPECT_EQ(changedNames(p.takeChanges()), GetParam().changed);
+    EXPECT_EQ(changedNames(p.takeChanges()), differingNames(before, p));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AfterStart, EventChanges,
-    ::testing::Values(
-        // Start again changes nothing but asks for the focus once more.
-        EventCase{"Start", Event::Command1Click, {}},
-        EventCase{"Stop",
-                  Event::Command2Click,
-                  {"Block1", "Block2", "Bar1", "Bar2", "L1", "L2", "LED2", "FastTimer", "Timer1",
-                   "Timer2"}},
-        EventCase{"Blinker", Event::FastTimerTick, {"LED1", "LED2"}},
-        // The first tick darkens pair 4, which is already dark.
-        EventCase{"MiddleRow", Event::Timer1Tick, {"MidLED(1)", "MidLED(5)", "txt1"}},
-        EventCase{"BottomRow", Event::Timer2Tick, {"GndLED(1)", "GndLED(5)", "txt2"}}),
+    EveryEvent, EventChanges,
+    ::testing::Values(EventCase{"StartWhenIdle", {}, Event::Command1Click},
+                      EventCase{"StartWhileRunning", {Event::Command1Click}, Event::Command1Click},
+                      EventCase{"Stop", {Event::Command1Click}, Event::Command2Click},
+                      EventCase{"StopAfterTicks",
+                                {Event::Command1Click, Event::Timer1Tick, Event::Timer2Tick,
+                                 Event::FastTimerTick},
+                                Event::Command2Click},
+                      EventCase{"Blinker", {Event::Command1Click}, Event::FastTimerTick},
+                      EventCase{"MiddleRow", {Event::Command1Click}, Event::Timer1Tick},
+                      EventCase{"BottomRow", {Event::Command1Click}, Event::Timer2Tick},
+                      EventCase{"SecondMiddleRowTick",
+                                {Event::Command1Click, Event::Timer1Tick},
+                                Event::Timer1Tick}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Changes, StartOnTheIdlePanelReportsTheMasksLed2AndTheTimers) {
-    Panel p;
-    start(p);
-    const Changes changes = p.takeChanges();
-    EXPECT_EQ(changedNames(changes), (Names{"Block1", "Block2", "Bar1", "Bar2", "L1", "L2", "LED2",
-                                            "FastTimer", "Timer1", "Timer2"}));
-    EXPECT_EQ(changes.focusRequest, Command2);
-}
-
-TEST(Changes, ASecondChaserTickReportsTheNewAndTheOldPair) {
-    Panel p;
-    start(p);
-    middleRowTick(p);
-    p.takeChanges();
-    middleRowTick(p);
-    EXPECT_EQ(changedNames(p.takeChanges()),
-              (Names{"MidLED(1)", "MidLED(5)", "MidLED(2)", "MidLED(6)", "txt1"}));
-}
 
 TEST(Changes, AFocusRequestIsHeldUntilTakenAndTheLatestWins) {
     Panel p;

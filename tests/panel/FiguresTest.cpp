@@ -1,6 +1,5 @@
 #include "PanelTestSupport.h"
 
-#include "panel/Events.h"
 #include "panel/Figures.h"
 
 #include <gtest/gtest.h>
@@ -53,28 +52,40 @@ TEST(Figures, AnIdlePanelIsFilledFromTheBottomRowUp) {
     EXPECT_EQ(walk(Panel{}, wholeArea), expected);
 }
 
-TEST(Figures, OnlyVisibleShapesAreHandedWithTheirFill) {
+// A panel set by hand, as no handler need leave it: the masks hidden, one
+// blinker lamp shown, two middle lamps green and one hidden, a bottom lamp
+// shown in another colour.
+Panel handSet() {
     Panel p;
-    dispatch(p, Event::Command1Click);
-    dispatch(p, Event::Timer1Tick); // MidLED(1) and MidLED(5) green
+    for (ElementId mask : masks) {
+        p.hide(mask);
+    }
+    p.show(LED2);
+    p.setFill(MidLED(1), colours::green);
+    p.setFill(MidLED(5), colours::green);
+    p.hide(MidLED(7));
+    p.show(GndLED(2));
+    p.setFill(GndLED(2), colours::midGrey);
+    return p;
+}
+
+TEST(Figures, OnlyVisibleShapesAreHandedWithTheirFill) {
+    const Panel p = handSet();
     std::vector<ElementId> shapes;
     for (const Figure& f : figures(p, wholeArea, 1)) {
         if (f.kind == FigureKind::Rectangle || f.kind == FigureKind::Circle) {
             shapes.push_back(f.id);
-            const bool lit = f.id == MidLED(1) || f.id == MidLED(5) || f.id == LED2;
-            EXPECT_EQ(f.fill, lit ? colours::green : colours::midGrey) << entry(f.id).name;
+            EXPECT_EQ(f.fill, p.fill(f.id)) << entry(f.id).name;
         }
     }
-    // The masks are gone; the lit blinker lamp is there.
     const std::vector<ElementId> expected{MidLED(3), MidLED(2), MidLED(1), MidLED(5), MidLED(6),
-                                          MidLED(7), MidLED(8), MidLED(4), LED2};
+                                          MidLED(8), MidLED(4), GndLED(2), LED2};
     EXPECT_EQ(shapes, expected);
 }
 
 TEST(Figures, OnlyFiguresThatMeetTheAreaAreHanded) {
     using enum FigureKind;
-    Panel p;
-    dispatch(p, Event::Command1Click);
+    const Panel p = handSet();
     const struct {
         const char* what;
         Rect area;
@@ -99,8 +110,7 @@ TEST(Figures, OnlyFiguresThatMeetTheAreaAreHanded) {
 
 TEST(Figures, AtAScaleBoxesAreDevicePixelsAndCirclesStayRound) {
     Panel p;
-    dispatch(p, Event::Command1Click);
-    dispatch(p, Event::Timer2Tick); // GndLED(1) and GndLED(5) shown
+    p.show(GndLED(1));
     const Rect device{0, 0, 512, 189};
     bool sawCircle = false;
     bool sawRectangle = false;

@@ -1,11 +1,13 @@
 #include "panel/Layout.h"
 #include "panel/DirtyBoxes.h"
 #include "panel/ElementTable.h"
-#include "panel/Handlers.h"
 #include "panel/Panel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,25 +82,34 @@ TEST(Layout, ClientSizeAtEachDpi) {
     }
 }
 
+// A change record listing shapes, a timer, a counter and a focus request: the
+// boxes are those of the shapes alone, in pixels, in the table's order.
 TEST(DirtyBoxes, OnlyTheChangedShapesBoxes) {
-    Panel p;
-    p.takeChanges();
-    start(p);
-    const BoxList boxes = dirtyBoxes(p.takeChanges());
-    // Start hides six masks and shows LED2; its timers and focus draw nothing.
-    // Block2, Block1, L2, L1, Bar1, LED2 and Bar2, in pixels.
-    const std::vector<Rect> expected{{173, 66, 27, 18}, {168, 36, 22, 18}, {144, 42, 14, 14},
-                                     {144, 32, 14, 14}, {53, 36, 43, 18},  {121, 38, 9, 9},
-                                     {52, 65, 89, 18}};
+    Changes changes;
+    for (ElementId id : {LED2, Timer1, Block2, txt1, MidLED(5), GndLED(1)}) {
+        changes.rows.set(id.row);
+    }
+    changes.focusRequest = Command2;
+    const BoxList boxes = dirtyBoxes(changes);
+    std::vector<std::pair<std::size_t, Rect>> shapes;
+    for (ElementId id : {LED2, Block2, MidLED(5), GndLED(1)}) {
+        shapes.emplace_back(id.row, pixelBox(id));
+    }
+    std::sort(shapes.begin(), shapes.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Rect> expected;
+    for (const auto& [row, box] : shapes) {
+        expected.push_back(box);
+    }
     EXPECT_EQ(std::vector<Rect>(boxes.begin(), boxes.end()), expected);
 
-    middleRowTick(p);
-    // The centre pair turns green; darkening pair 4, grey already, and the
-    // counter's new text draw nothing.
-    const BoxList tick = dirtyBoxes(p.takeChanges());
-    EXPECT_EQ(std::vector<Rect>(tick.begin(), tick.end()),
-              (std::vector<Rect>{{128, 56, 15, 6}, {112, 56, 15, 6}}));
-    EXPECT_TRUE(dirtyBoxes(p.takeChanges()).empty());
+    // Nothing listed, or only a focus request, a timer and a counter: no box.
+    Changes none;
+    none.rows.set(Timer2.row);
+    none.rows.set(txt2.row);
+    none.focusRequest = Command1;
+    EXPECT_TRUE(dirtyBoxes(none).empty());
+    EXPECT_TRUE(dirtyBoxes(Changes{}).empty());
 }
 
 } // namespace

@@ -37,6 +37,15 @@ inline std::set<int> litBottomLamps(const panel::Panel& p) {
     return lit;
 }
 
+// The panel right after Start on the idle panel, as the core makes it: the
+// tests that only need "the panel after Start" take it from here, so that
+// what Start does is written down once, in Start's own tests.
+inline panel::Panel started() {
+    panel::Panel p;
+    panel::start(p);
+    return p;
+}
+
 // A running panel with both blinker lamps lit: Start again while LED1 is
 // lit (the blinker's first tick lit it and put LED2 out).
 inline panel::Panel runningWithBothBlinkerLampsLit() {
@@ -50,6 +59,35 @@ inline panel::Panel runningWithBothBlinkerLampsLit() {
 // What a panel has recorded and not yet handed over, leaving it as it is.
 inline panel::Changes pendingChanges(panel::Panel p) {
     return p.takeChanges();
+}
+
+// The elements whose state differs between two panels, as a change record
+// lists them: a shape shown or hidden, or visible in another colour; a timer
+// switched; a text changed.
+inline std::set<std::string> differingNames(const panel::Panel& before, const panel::Panel& after) {
+    std::set<std::string> names;
+    for (std::size_t row = 0; row < panel::elementCount; ++row) {
+        const panel::ElementId id{row};
+        bool differs = false;
+        switch (panel::entry(id).kind) {
+        case panel::Kind::Shape:
+            differs = before.isVisible(id) != after.isVisible(id) ||
+                      (after.isVisible(id) && before.fill(id) != after.fill(id));
+            break;
+        case panel::Kind::Timer:
+            differs = before.isEnabled(id) != after.isEnabled(id);
+            break;
+        case panel::Kind::TextField:
+            differs = before.text(id) != after.text(id);
+            break;
+        default:
+            break;
+        }
+        if (differs) {
+            names.insert(panel::displayName(id));
+        }
+    }
+    return names;
 }
 
 // The names of the elements in a change record, for readable failures.

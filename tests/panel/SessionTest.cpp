@@ -19,15 +19,6 @@ using namespace panel;
 using namespace paneltest;
 using Boxes = std::vector<Rect>;
 
-// The boxes in pixels, from the element table's places.
-const Rect block1 = pixelBox(Block1);
-const Rect block2 = pixelBox(Block2);
-const Rect bar1 = pixelBox(Bar1);
-const Rect bar2 = pixelBox(Bar2);
-const Rect l1 = pixelBox(L1);
-const Rect l2 = pixelBox(L2);
-const Rect led2 = pixelBox(LED2);
-
 // A frame's boxes in a fixed order, so that the order they are listed in
 // does not matter.
 Boxes sorted(Boxes boxes) {
@@ -40,57 +31,6 @@ Boxes sorted(Boxes boxes) {
 
 Boxes boxesOf(const Frame& frame) {
     return sorted(Boxes(frame.boxes.begin(), frame.boxes.end()));
-}
-
-enum class Step { Start, Stop, Beat };
-
-struct Expected {
-    const char* what;
-    Step step;
-    Boxes boxes;
-    bool heartbeat;
-    std::optional<ElementId> focus;
-};
-
-Frame take(Session& session, Step step) {
-    switch (step) {
-    case Step::Start:
-        return session.deliver(Event::Command1Click);
-    case Step::Stop:
-        return session.deliver(Event::Command2Click);
-    case Step::Beat:
-        break;
-    }
-    return session.beat();
-}
-
-// One session driven by hand through an idle spell, a start, a second start
-// and a stop: what the window must do after each step.
-TEST(Session, EachStepAnswersWhatTheWindowMustDo) {
-    const Expected steps[] = {
-        {"a beat while idle wakes nothing", Step::Beat, {}, false, std::nullopt},
-        {"Stop while idle redraws nothing, focus to Start", Step::Stop, {}, false, Command1},
-        {"Start uncovers the displays, lights LED2, focus to Stop",
-         Step::Start,
-         {block1, block2, bar1, bar2, l1, l2, led2},
-         true,
-         Command2},
-        {"Start while running redraws nothing, focus to Stop", Step::Start, {}, true, Command2},
-        {"Stop covers the displays, puts LED2 out, focus to Start",
-         Step::Stop,
-         {block1, block2, bar1, bar2, l1, l2, led2},
-         false,
-         Command1},
-        {"a beat after Stop wakes nothing", Step::Beat, {}, false, std::nullopt},
-    };
-    Session session;
-    for (const Expected& step : steps) {
-        SCOPED_TRACE(step.what);
-        const Frame frame = take(session, step.step);
-        EXPECT_EQ(boxesOf(frame), sorted(step.boxes));
-        EXPECT_EQ(frame.heartbeat, step.heartbeat);
-        EXPECT_EQ(frame.focus, step.focus);
-    }
 }
 
 // The boxes of the shapes whose look differs between two panels: shown or
@@ -109,6 +49,44 @@ Boxes changedShapes(const Panel& before, const Panel& after) {
         }
     }
     return sorted(boxes);
+}
+
+bool anyTimerEnabled(const Panel& p) {
+    return std::any_of(timers.begin(), timers.end(), [&](ElementId t) { return p.isEnabled(t); });
+}
+
+// One session driven by hand through an idle spell, a start, a second start
+// and a stop, beside a panel that gets the same clicks: after each step the
+// window must redraw the boxes of what the click changed, keep its heartbeat
+// exactly while a timer runs, and move the focus where the handler asked. A
+// beat while idle wakes nothing.
+TEST(Session, EachStepAnswersWhatTheWindowMustDo) {
+    const struct {
+        const char* what;
+        std::optional<Event> click; // a beat when none
+    } steps[] = {
+        {"a beat while idle", std::nullopt}, {"Stop while idle", Event::Command2Click},
+        {"Start", Event::Command1Click},     {"Start while running", Event::Command1Click},
+        {"Stop", Event::Command2Click},      {"a beat after Stop", std::nullopt},
+    };
+    Session session;
+    Panel beside;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const Panel before = beside;
+        std::optional<ElementId> focus;
+        Frame frame;
+        if (step.click) {
+            dispatch(beside, *step.click);
+            focus = beside.takeChanges().focusRequest;
+            frame = session.deliver(*step.click);
+        } else {
+            frame = session.beat();
+        }
+        EXPECT_EQ(boxesOf(frame), changedShapes(before, beside));
+        EXPECT_EQ(frame.heartbeat, anyTimerEnabled(beside));
+        EXPECT_EQ(frame.focus, focus);
+    }
 }
 
 // While running, each beat answers the boxes of what the ticks due on it

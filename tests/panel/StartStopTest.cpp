@@ -113,10 +113,9 @@ TEST(Stop, HidesBothBlinkerLampsWhenBothAreLit) {
     stop(p);
     EXPECT_FALSE(p.isVisible(LED1));
     EXPECT_FALSE(p.isVisible(LED2));
-    // The next Start begins again with exactly one lamp lit.
+    // The next Start begins again as the first one did.
     start(p);
-    EXPECT_FALSE(p.isVisible(LED1));
-    EXPECT_TRUE(p.isVisible(LED2));
+    expectSameLook(p, started());
 }
 
 } // namespace

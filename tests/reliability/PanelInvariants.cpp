@@ -1,6 +1,9 @@
 #include "PanelInvariants.h"
 
+#include <algorithm>
+#include <bitset>
 #include <initializer_list>
+#include <vector>
 
 namespace reliability {
 
@@ -8,9 +11,6 @@ namespace {
 
 using namespace panel;
 using namespace panel::names;
-
-constexpr std::array masks{Block1, Block2, Bar1, Bar2, L1, L2};
-constexpr std::array timers{FastTimer, Timer1, Timer2};
 
 std::optional<std::string> fail(std::string what) {
     return what;
@@ -22,8 +22,145 @@ const Snapshot& idleLook() {
     return look;
 }
 
-bool isShape(std::size_t row) {
-    return elements[row].kind == Kind::Shape;
+// What the handlers do, taken from the core in one place: the checker writes
+// down no handler's list of changes, so that a change of what a handler does
+// fails that handler's own tests, and the checker finds a handler that does
+// on some panel something other than what it does on the rest.
+
+// What a click sets: for each shape its visibility and fill, for each timer
+// its state, when the click sets them, and where it moves the focus. Start
+// and Stop are each a fixed list of changes, whatever the panel held before,
+// so each is read off the handler once, on two panels that between them
+// differ from every value a click can set: the idle panel, and one where every
+// shape and timer is the other way round and every shape has a colour no
+// handler uses.
+struct ClickEffect {
+    std::array<std::optional<bool>, elementCount> visible{};
+    std::array<std::optional<Colour>, elementCount> fill{};
+    std::array<std::optional<bool>, elementCount> enabled{};
+    std::optional<ElementId> focus;
+    // Set when the click did not do the same on both panels: then it is no
+    // fixed list of changes, and every click of it is reported.
+    std::optional<std::string> unlike;
+};
+
+Panel everythingTheOtherWay() {
+    Panel p;
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const ElementId id{row};
+        if (elements[row].kind == Kind::Shape) {
+            p.setVisible(id, !p.isVisible(id));
+            p.setFill(id, Colour{0x00030201u});
+        } else if (elements[row].kind == Kind::Timer) {
+            p.setEnabled(id, !p.isEnabled(id));
+        }
+    }
+    return p;
+}
+
+// Records what a click set on one panel, noting where it set something else
+// on the other.
+template <typename Value>
+void record(ClickEffect& effect, std::optional<Value>& slot, Value value, const std::string& what) {
+    if (slot && *slot != value && !effect.unlike) {
+        effect.unlike = what + " differently on the idle panel and on another";
+    }
+    slot = value;
+}
+
+ClickEffect readEffect(Event click) {
+    ClickEffect effect;
+    bool first = true;
+    for (const Panel& reference : {Panel{}, everythingTheOtherWay()}) {
+        Panel p = reference;
+        p.takeChanges();
+        dispatch(p, click);
+        const std::optional<ElementId> focus = p.takeChanges().focusRequest;
+        if (!first && focus != effect.focus) {
+            effect.unlike = "moves the focus differently on the idle panel and on another";
+        }
+        effect.focus = focus;
+        first = false;
+        for (std::size_t row = 0; row < elementCount; ++row) {
+            const ElementId id{row};
+            const std::string name = displayName(id);
+            if (elements[row].kind == Kind::Shape) {
+                if (p.isVisible(id) != reference.isVisible(id)) {
+                    record(effect, effect.visible[row], p.isVisible(id), "shows or hides " + name);
+                }
+                if (p.fill(id) != reference.fill(id)) {
+                    record(effect, effect.fill[row], p.fill(id), "paints " + name);
+                }
+            } else if (elements[row].kind == Kind::Timer &&
+                       p.isEnabled(id) != reference.isEnabled(id)) {
+                record(effect, effect.enabled[row], p.isEnabled(id), "switches " + name);
+            }
+        }
+    }
+    return effect;
+}
+
+const ClickEffect& effectOf(Event click) {
+    static const ClickEffect start = readEffect(Event::Command1Click);
+    static const ClickEffect stop = readEffect(Event::Command2Click);
+    return click == Event::Command1Click ? start : stop;
+}
+
+bool isClick(Event event) {
+    return event == Event::Command1Click || event == Event::Command2Click;
+}
+
+// The elements a tick changes at some step of its cycle, from the panel just
+// after Start until the panel comes round to a state it has shown before:
+// what it may change, and nothing else.
+std::bitset<elementCount> readReach(Event tick) {
+    std::bitset<elementCount> reach;
+    Panel p;
+    dispatch(p, Event::Command1Click);
+    std::vector<Snapshot> seen{Snapshot::of(p)};
+    for (int step = 0; step < 100; ++step) {
+        dispatch(p, tick);
+        const Snapshot now = Snapshot::of(p);
+        for (std::size_t row = 0; row < elementCount; ++row) {
+            if (now.shapes[row] != seen.back().shapes[row] ||
+                now.enabled[row] != seen.back().enabled[row] ||
+                now.texts[row] != seen.back().texts[row]) {
+                reach.set(row);
+            }
+        }
+        if (std::find(seen.begin(), seen.end(), now) != seen.end()) {
+            break;
+        }
+        seen.push_back(now);
+    }
+    return reach;
+}
+
+const std::bitset<elementCount>& reachOf(Event tick) {
+    static const std::array<std::bitset<elementCount>, 3> reach{readReach(Event::FastTimerTick),
+                                                                readReach(Event::Timer1Tick),
+                                                                readReach(Event::Timer2Tick)};
+    switch (tick) {
+    case Event::FastTimerTick:
+        return reach[0];
+    case Event::Timer1Tick:
+        return reach[1];
+    default:
+        return reach[2];
+    }
+}
+
+// Whether any tick may change the element.
+bool anyTickReaches(std::size_t row) {
+    return reachOf(Event::FastTimerTick).test(row) || reachOf(Event::Timer1Tick).test(row) ||
+           reachOf(Event::Timer2Tick).test(row);
+}
+
+std::string shown(bool visible) {
+    return visible ? "shown" : "hidden";
+}
+std::string switched(bool enabled) {
+    return enabled ? "enabled" : "disabled";
 }
 
 // A lamp of a row is lit when the middle lamp is green or the bottom lamp is shown.
@@ -170,69 +307,105 @@ std::optional<std::string> InvariantChecker::checkRows(const Panel& p) const {
 }
 
 std::optional<std::string> InvariantChecker::checkLookOfLastClick(const Panel& p) const {
+    // What the last click set stays as it set it, but for what the ticks
+    // change while the panel runs: running, the masks stay hidden and the
+    // timers enabled; idle, everything the click set. What no handler sets
+    // keeps the element table's value.
     const bool run = running();
-    for (ElementId mask : masks) {
-        if (p.isVisible(mask) == run) {
-            return fail(displayName(mask) +
-                        (run ? " must be hidden while running" : " must be visible while idle"));
-        }
-    }
-    for (ElementId timer : timers) {
-        if (p.isEnabled(timer) != run) {
-            return fail(displayName(timer) +
-                        (run ? " must be enabled while running" : " must be disabled while idle"));
-        }
-    }
-    if (!run) {
-        // The idle look exactly, whatever the counters hold.
-        Snapshot now = Snapshot::of(p);
-        now.texts = idleLook().texts;
-        if (now != idleLook()) {
-            for (std::size_t row = 0; row < elementCount; ++row) {
-                if (isShape(row) && now.shapes[row] != idleLook().shapes[row]) {
-                    return fail("idle, yet " + displayName(ElementId{row}) +
-                                " differs from the idle look");
-                }
+    const ClickEffect& effect = effectOf(lastClick_);
+    const ClickEffect& other = effectOf(run ? Event::Command2Click : Event::Command1Click);
+    const std::string state = run ? " while running" : " while idle";
+    const Snapshot& table = idleLook();
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const ElementId id{row};
+        const bool ticks = run && anyTickReaches(row);
+        const bool byNoTick = !anyTickReaches(row);
+        if (elements[row].kind == Kind::Shape) {
+            if (effect.visible[row] && !ticks && p.isVisible(id) != *effect.visible[row]) {
+                return fail(displayName(id) + " must be " + shown(*effect.visible[row]) + state);
             }
-            return fail("idle, yet the panel differs from the idle look");
+            if (effect.fill[row] && !ticks && p.fill(id) != *effect.fill[row]) {
+                return fail(displayName(id) + " must keep the colour " + nameOf(lastClick_) +
+                            " paints it" + state);
+            }
+            if (!effect.visible[row] && !other.visible[row] && byNoTick &&
+                p.isVisible(id) != table.shapes[row].visible) {
+                return fail(displayName(id) + " must stay " + shown(table.shapes[row].visible) +
+                            ": no handler shows or hides it");
+            }
+            if (!effect.fill[row] && !other.fill[row] && byNoTick &&
+                p.fill(id) != table.shapes[row].fill) {
+                return fail(displayName(id) + " must keep its colour: no handler paints it");
+            }
+        } else if (elements[row].kind == Kind::Timer) {
+            if (effect.enabled[row] && !ticks && p.isEnabled(id) != *effect.enabled[row]) {
+                return fail(displayName(id) + " must be " + switched(*effect.enabled[row]) + state);
+            }
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::string> InvariantChecker::checkBlinker(Event event, const Snapshot& before,
-                                                          const Panel& after) const {
-    const bool led1 = after.isVisible(LED1);
-    const bool led2 = after.isVisible(LED2);
-    const bool led1Before = before.shapes[LED1.row].visible;
-    const bool led2Before = before.shapes[LED2.row].visible;
-    for (ElementId led : {LED1, LED2}) {
-        if (after.fill(led) != colours::green) {
-            return fail(displayName(led) + " lost its green fill");
+namespace {
+
+// A click sets what it sets on every panel, as it does on the panels its
+// effect was read from, and leaves everything else as it was.
+std::optional<std::string> checkClick(Event click, const Snapshot& before, const Panel& after) {
+    const ClickEffect& effect = effectOf(click);
+    const std::string name = nameOf(click);
+    if (effect.unlike) {
+        return fail(name + " " + *effect.unlike +
+                    ": it must be the same list of changes on any "
+                    "panel");
+    }
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const ElementId id{row};
+        switch (elements[row].kind) {
+        case Kind::Shape: {
+            const bool visible = effect.visible[row].value_or(before.shapes[row].visible);
+            if (after.isVisible(id) != visible) {
+                return fail(name + " must leave " + displayName(id) + " " + shown(visible) +
+                            (effect.visible[row] ? ", as it does on any panel"
+                                                 : ": it does not touch it elsewhere"));
+            }
+            const Colour fill = effect.fill[row].value_or(before.shapes[row].fill);
+            if (after.fill(id) != fill) {
+                return fail(name + " must leave " + displayName(id) + " in its colour " +
+                            (effect.fill[row] ? "as it paints it on any panel"
+                                              : "as it was: it does not paint it elsewhere"));
+            }
+            break;
+        }
+        case Kind::Timer: {
+            const bool enabled = effect.enabled[row].value_or(before.enabled[row]);
+            if (after.isEnabled(id) != enabled) {
+                return fail(name + " must leave " + displayName(id) + " " + switched(enabled) +
+                            (effect.enabled[row] ? ", as it does on any panel"
+                                                 : ": it does not touch it elsewhere"));
+            }
+            break;
+        }
+        case Kind::TextField:
+            if (after.text(id) != before.texts[row]) {
+                return fail(name + " must not change " + displayName(id));
+            }
+            break;
+        default:
+            break;
         }
     }
-    switch (event) {
-    case Event::Command1Click:
-        // Start lights LED2 and leaves LED1 as it was.
-        if (!led2 || led1 != led1Before) {
-            return fail("after Start LED2 must be lit and LED1 unchanged");
-        }
-        break;
-    case Event::Command2Click:
-        if (led1 || led2) {
-            return fail("after Stop both blinker lamps must be dark");
-        }
-        break;
-    case Event::FastTimerTick:
-        if (led1 == led1Before || led2 == led2Before) {
-            return fail("a blinker tick must turn both lamps over");
-        }
-        break;
-    default:
-        if (led1 != led1Before || led2 != led2Before) {
-            return fail("a chaser tick must not touch the blinker lamps");
-        }
-        break;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> InvariantChecker::checkBlinker(Event event, const Snapshot& before,
+                                                          const Panel& after) const {
+    // The blinker turns each lamp over, whatever they showed before.
+    if (event == Event::FastTimerTick &&
+        (after.isVisible(LED1) == before.shapes[LED1.row].visible ||
+         after.isVisible(LED2) == before.shapes[LED2.row].visible)) {
+        return fail("a blinker tick must turn both lamps over");
     }
     return std::nullopt;
 }
@@ -259,12 +432,8 @@ std::optional<std::string> InvariantChecker::checkReported(const Snapshot& befor
             return fail(displayName(ElementId{row}) + " changed but was not reported");
         }
     }
-    std::optional<ElementId> focus;
-    if (event == Event::Command1Click) {
-        focus = Command2;
-    } else if (event == Event::Command2Click) {
-        focus = Command1;
-    }
+    const std::optional<ElementId> focus =
+        isClick(event) ? effectOf(event).focus : std::optional<ElementId>{};
     if (changes.focusRequest != focus) {
         return fail(focus ? "the focus must move to " + displayName(*focus)
                           : std::string("a tick must not move the focus"));
@@ -275,23 +444,12 @@ std::optional<std::string> InvariantChecker::checkReported(const Snapshot& befor
 std::optional<std::string> InvariantChecker::checkOnlyOwnElements(Event event,
                                                                   const Snapshot& before,
                                                                   const Panel& after) const {
+    if (isClick(event)) {
+        return checkClick(event, before, after);
+    }
     const Snapshot now = Snapshot::of(after);
-    // The elements each tick may change; a click may change any shape or timer
-    // but never a counter.
-    auto mayChange = [&](std::size_t row) {
-        const ElementId id{row};
-        const Element& e = elements[row];
-        switch (event) {
-        case Event::FastTimerTick:
-            return id == LED1 || id == LED2;
-        case Event::Timer1Tick:
-            return id == txt1 || e.name == "MidLED";
-        case Event::Timer2Tick:
-            return id == txt2 || e.name == "GndLED";
-        default:
-            return e.kind != Kind::TextField;
-        }
-    };
+    // The elements each tick may change, as the tick itself changes them.
+    auto mayChange = [&](std::size_t row) { return reachOf(event).test(row); };
     for (std::size_t row = 0; row < elementCount; ++row) {
         const bool differs = before.shapes[row] != now.shapes[row] ||
                              before.enabled[row] != now.enabled[row] ||

@@ -1,9 +1,13 @@
 #pragma once
 
 // What must hold of the panel after every event, whatever came before. The
-// checker knows only the outcome each event must have, never how the handlers
-// get there: it keeps the last click and which rows have ticked since, and
-// compares the panel against those.
+// checker writes down no handler's list of changes: what Start and Stop set
+// and what each tick may change it reads off the handlers once, in one place,
+// and it checks that every event does on every panel the events lead to what
+// it does there: a click the same fixed list of changes, a tick only its own
+// elements. Beside that it keeps the last click and which rows have ticked
+// since, and checks what holds of any run: the counters, one lit pair in a
+// row that has ticked, the blinker's lamps turned over, every change reported.
 
 #include "EventKinds.h"
 #include "panel/ElementTable.h"

@@ -112,6 +112,37 @@ ZENTAPHYL_LOCK_TIMEOUT=3 ZENTAPHYL_LOCK_POLL=1 run "" run
 grep -q 'Unable to locate package' <<<"$out" || fail "apt-get's reason is not shown: $out"
 rm -f "$tmp/broken"
 
+# The project's package sources and pins go into apt's folders before the
+# package lists are read, each once: copied when missing or changed, left
+# alone when the same; apt-get updates after. (The stub apt-get writes down
+# which files were there when it was called.)
+mkdir -p "$tmp/tools/packages.d/apt" "$tmp/etc/sources.list.d" "$tmp/etc/preferences.d"
+printf 'Types: deb\n' >"$tmp/tools/packages.d/apt/extra.sources"
+printf 'Package: one\n' >"$tmp/tools/packages.d/apt/one.pref"
+cat >"$tmp/bin/install" <<'STUB'
+#!/usr/bin/env bash
+echo "install $*" >>"$STUBS/copies"
+exec /usr/bin/install "$@"
+STUB
+chmod +x "$tmp/bin/install"
+# shellcheck disable=SC2016 # expanded when the stub runs
+printf 'find "$ZENTAPHYL_APT_ETC" -type f -printf "%%f\\n" | sort | xargs >>"$STUBS/seen"\n' >>"$tmp/bin/apt-get"
+export ZENTAPHYL_APT_ETC=$tmp/etc
+for round in first second; do
+    rm -f "$tmp/copies" "$tmp/seen"
+    run "" run
+    [ "$status" -eq 0 ] || fail "$round run with apt files: status $status: $out"
+    if ! cmp -s "$tmp/tools/packages.d/apt/extra.sources" "$tmp/etc/sources.list.d/extra.sources" ||
+        ! cmp -s "$tmp/tools/packages.d/apt/one.pref" "$tmp/etc/preferences.d/one.pref"; then
+        fail "$round run: the sources and pins are not in apt's folders"
+    fi
+    [ "$(head -n1 "$tmp/seen")" = "extra.sources one.pref" ] ||
+        fail "$round run: apt-get ran before the sources and pins were there: $(cat "$tmp/seen")"
+done
+[ ! -e "$tmp/copies" ] || fail "files already in place copied again: $(cat "$tmp/copies")"
+unset ZENTAPHYL_APT_ETC
+rm -r "$tmp/tools/packages.d/apt"
+
 # A list that is not there.
 run "" nosuch
 [ "$status" -eq 2 ] || fail "an unknown list ends with status $status"

@@ -3,8 +3,8 @@
 # is valid shell even for a caption with quotes in it, its device boxes are
 # the logical ones at the scale (the client area's size rounded as a size),
 # every shape has a kind and a fill, the probe pixel lies on a mask and shows
-# that mask's idle colour, and a scale that is no positive number is refused
-# rather than printed.
+# that mask's idle colour, the lamps' looks name lamps with their fills, and
+# a scale that is no positive number is refused rather than printed.
 # Usage: layout_printer_test.sh <layout printer> <the identity's caption>
 # shellcheck disable=SC2154 # the printer's variables come by eval
 set -uo pipefail
@@ -69,6 +69,23 @@ for scale in 1 1.5 2 3; do
         fi
     done
     [ -n "$on_mask" ] || fail "--scale $scale: the probe pixel $probe_x,$probe_y lies on no mask"
+    # The looks of a run: one at least, each a list of shapes, none a mask,
+    # with six-digit fills; no look twice.
+    [ -n "$running_looks" ] || fail "no running looks"
+    for looks in "$running_looks" "$restarted_looks"; do
+        [ -z "$looks" ] && continue
+        repeated=$(tr ';' '\n' <<<"$looks" | sort | uniq -d)
+        [ -z "$repeated" ] || fail "a look given twice: $repeated"
+        IFS=';' read -ra each <<<"$looks"
+        for look in "${each[@]}"; do
+            for lit in $look; do
+                name=${lit%%=*} fill=${lit#*=}
+                [[ " $shapes " == *" $name "* && " $masks " != *" $name "* ]] ||
+                    fail "look '$look': $name is no lamp"
+                [[ $fill =~ ^[0-9a-f]{6}$ ]] || fail "look '$look': fill '$fill'"
+            done
+        done
+    done
 done
 
 for bad in "" 0 -1 x 1.5x; do

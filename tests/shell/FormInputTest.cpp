@@ -155,6 +155,28 @@ class FormInputTest : public QObject {
         }
     }
 
+    // An access key shows its button pressed for a moment before the click;
+    // a click made meanwhile on the other button comes after it, in the order
+    // the two were made: Alt+S and at once a click on Stop leave the panel
+    // idle, however slowly the machine gets round to them.
+    void accessKeyThenClickKeepTheirOrder() {
+        Form1 form;
+        QVERIFY(showAndActivate(form));
+        QPushButton* start = button(form, Command1);
+        QPushButton* stop = button(form, Command2);
+        QSignalSpy startClicks(start, &QPushButton::clicked);
+        QTest::keyClick(form.windowHandle(), windowtest::accessKeyOf(Command1), Qt::AltModifier);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QCOMPARE(startClicks.count(), 1);
+        QVERIFY(!isRunning(form));
+        // Nothing is left to click later: neither button stays pressed, and
+        // Start's moment of being pressed passes with no second click.
+        QVERIFY(!start->isDown() && !stop->isDown());
+        QTest::qWait(300);
+        QCOMPARE(startClicks.count(), 1);
+        QVERIFY(!isRunning(form));
+    }
+
     // The window is not a dialog: Escape neither closes it nor clicks anything.
     void escapeDoesNothing() {
         Form1 form;
@@ -179,29 +201,41 @@ class FormInputTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), button(form, Command1));
     }
 
-    // Start while running with LED1 lit leaves both green lamps lit, and from
-    // then on they flash together until Stop.
-    void startWhileLedOneLitLightsBoth() {
+    // A click of Start while the panel runs is carried out as a session of
+    // the core carries it out (with LED1 lit, both green lamps lit, flashing
+    // together from then on), and the window goes on showing what the session
+    // shows, beat by beat, until Enter stops it.
+    void startWhileRunningShowsWhatTheSessionShows() {
         Form1 form;
         QVERIFY(showAndActivate(form));
         QVERIFY(holdHeartbeat(form));
+        panel::Session expected;
+        const auto wrong = [&](const char* when) {
+            const QString found = differencesFromPanel(grabImage(form), expected.panel());
+            return found.isEmpty() ? found : QStringLiteral("%1: %2").arg(when, found);
+        };
         form.deliver(panel::Event::Command1Click);
-        beatOnePeriod(form, FastTimer);
-        QVERIFY(form.panel().isVisible(LED1));
-        QVERIFY(!form.panel().isVisible(LED2));
+        expected.deliver(panel::Event::Command1Click);
+        for (int beat = 0; beat < beatsOf(FastTimer); ++beat) {
+            form.beat();
+            expected.beat();
+        }
         QTest::mouseClick(button(form, Command1), Qt::LeftButton);
-        QImage image = grabImage(form);
-        QCOMPARE(hex(centreOf(image, LED1)), hex(rgb(colours::green)));
-        QCOMPARE(hex(centreOf(image, LED2)), hex(rgb(colours::green)));
-        QCOMPARE(QApplication::focusWidget(), button(form, Command2));
-        beatOnePeriod(form, FastTimer);
-        image = grabImage(form);
-        QVERIFY(firstPixelNotOfPicture(image, elementBox(LED1)).isEmpty());
-        QVERIFY(firstPixelNotOfPicture(image, elementBox(LED2)).isEmpty());
-        beatOnePeriod(form, FastTimer);
-        QVERIFY(form.panel().isVisible(LED1) && form.panel().isVisible(LED2));
+        const panel::Frame again = expected.deliver(panel::Event::Command1Click);
+        QVERIFY2(wrong("after the second Start").isEmpty(),
+                 qPrintable(wrong("after the second Start")));
+        QVERIFY(again.focus);
+        QCOMPARE(QApplication::focusWidget(), button(form, *again.focus));
+        for (int beat = 1; beat <= 2 * beatsOf(FastTimer); ++beat) {
+            form.beat();
+            expected.beat();
+            const QString found = wrong("a beat later");
+            QVERIFY2(found.isEmpty(),
+                     qPrintable(QStringLiteral("beat %1, %2").arg(beat).arg(found)));
+        }
         QTest::keyClick(form.windowHandle(), Qt::Key_Return);
-        QVERIFY(!form.panel().isVisible(LED1) && !form.panel().isVisible(LED2));
+        expected.deliver(panel::Event::Command2Click);
+        QVERIFY2(wrong("after Enter on Stop").isEmpty(), qPrintable(wrong("after Enter on Stop")));
     }
 };
 

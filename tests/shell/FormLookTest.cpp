@@ -19,15 +19,6 @@ namespace {
 
 const panel::ElementId masks[] = {Block1, Block2, Bar1, Bar2, L1, L2};
 
-// A rectangle shape is filled edge to edge; a circle only at its centre.
-QString checkShapeColour(const QImage& image, panel::ElementId id, panel::Colour colour) {
-    if (panel::entry(id).form == panel::Form::Rectangle) {
-        return firstPixelNotOf(image, elementBox(id), rgb(colour));
-    }
-    const QRgb c = centreOf(image, id);
-    return c == rgb(colour) ? QString() : QStringLiteral("centre is %1").arg(hex(c));
-}
-
 // The rectangle shapes: the masks and the middle row.
 std::vector<panel::ElementId> rectangleShapes() {
     std::vector<panel::ElementId> shapes;
@@ -211,23 +202,18 @@ class FormLookTest : public QObject {
         }
     }
 
+    // After Start the window shows what a session of the core shows after
+    // Start: the masks gone and the lit displays of the photograph showing,
+    // the lamps Start lights lit, the rows waiting for their first ticks.
     void runningLook() {
         Form1 form;
         QVERIFY(showAndActivate(form));
+        QVERIFY(holdHeartbeat(form));
+        panel::Session expected;
         form.deliver(panel::Event::Command1Click);
-        const QImage image = grabImage(form);
-        // The masks are gone and the lit displays of the photograph show.
-        for (panel::ElementId id : masks) {
-            const QString fault = firstPixelNotOfPicture(image, elementBox(id));
-            QVERIFY2(fault.isEmpty(), qPrintable(name(id) + ": " + fault));
-        }
-        QCOMPARE(hex(centreOf(image, LED2)), hex(rgb(colours::green)));
-        QVERIFY(firstPixelNotOfPicture(image, elementBox(LED1)).isEmpty());
-        // The rows wait for their first ticks.
-        for (int i = 1; i <= 8; ++i) {
-            QVERIFY(checkShapeColour(image, MidLED(i), colours::midGrey).isEmpty());
-            QVERIFY(firstPixelNotOfPicture(image, elementBox(GndLED(i))).isEmpty());
-        }
+        expected.deliver(panel::Event::Command1Click);
+        const QString wrong = differencesFromPanel(grabImage(form), expected.panel());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // After the bottom row's first tick: the blinker and both rows show

@@ -156,39 +156,56 @@ class FormTimerTest : public QObject {
         beats(2 * beatsForEveryTimer(), "started again");
     }
 
-    // A beat whose drawing takes 40 ms does not push back the ones after
-    // it: the heartbeat runs on from Start, so when a beat's drawing is done
-    // the next beat is due at most 60 ms later. Were the heartbeat started
-    // afresh on each beat, every beat would wait a whole period from the end
-    // of the one before, and the lamps would drift late. The timer's own
-    // account of when it fires next is read right after each beat's drawing:
-    // a loaded machine only makes that wait shorter, never longer.
+    // A beat whose drawing takes a while (two fifths of the core's beat) does
+    // not push back the ones after it: the heartbeat runs on from Start, so
+    // when a beat's drawing is done the next beat is due at most the beat less
+    // the drawing later. Were the heartbeat started afresh on each beat, every
+    // beat would wait a whole beat from the end of the one before, and the
+    // lamps would drift late. The timer's own account of when it fires next
+    // is read right after each beat that drew something: a session of the
+    // core beaten beside the window says which beats those are (a beat whose
+    // ticks change nothing draws nothing, and so takes no time). A loaded
+    // machine only makes that wait shorter, never longer.
     void aSlowBeatDoesNotDelayTheNext() {
         Form1 form;
         QVERIFY(showAndActivate(form));
         flushPaints(form);
-        constexpr int drawingMs = 40;
+        const int beatMs = panel::Session::beatMs;
+        const int drawingMs = beatMs * 2 / 5;
         SlowPaints slow(&form, drawingMs);
+        panel::Session beside;
+        constexpr int wanted = 5;
         int beats = 0;
+        int drawingBeats = 0;
         int longestWait = 0;
         // After the window's own handler of the beat, and so after its drawing.
         connect(heartbeatOf(form), &QTimer::timeout, &form, [&] {
             ++beats;
-            longestWait = std::max(longestWait, heartbeatOf(form)->remainingTime());
+            if (!beside.beat().boxes.empty()) {
+                ++drawingBeats;
+                longestWait = std::max(longestWait, heartbeatOf(form)->remainingTime());
+            }
         });
         form.deliver(panel::Event::Command1Click);
-        QVERIFY2(QTest::qWaitFor([&] { return beats >= 5; }, 30000),
-                 qPrintable(QStringLiteral("only %1 of 5 beats in 30 s").arg(beats)));
+        beside.deliver(panel::Event::Command1Click);
+        QVERIFY2(QTest::qWaitFor([&] { return drawingBeats >= wanted; }, 30000),
+                 qPrintable(QStringLiteral("only %1 of %2 beats that drew anything in 30 s (%3 "
+                                           "beats in all)")
+                                .arg(drawingBeats)
+                                .arg(wanted)
+                                .arg(beats)));
         form.deliver(panel::Event::Command2Click);
-        // Halfway between the longest a sound heartbeat can leave (the period
-        // less the drawing) and the whole period a restarted one waits.
-        const int bound = panel::Session::beatMs - drawingMs / 2;
+        // Halfway between the longest a sound heartbeat can leave (the beat
+        // less the drawing) and the whole beat a restarted one waits.
+        const int bound = beatMs - drawingMs / 2;
         QVERIFY2(longestWait <= bound,
                  qPrintable(QStringLiteral("after a beat whose drawing took %1 ms the next was "
-                                           "still %2 ms away (at most %3): the wait began after "
-                                           "the drawing")
+                                           "still %2 ms away, more than the beat of %3 ms less "
+                                           "half the drawing (%4): the heartbeat's wait began "
+                                           "after the drawing, not at the beat")
                                 .arg(drawingMs)
                                 .arg(longestWait)
+                                .arg(beatMs)
                                 .arg(bound)));
     }
 

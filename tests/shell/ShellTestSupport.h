@@ -147,6 +147,39 @@ using windowtest::heartbeatOf;
 using windowtest::holdHeartbeat;
 using windowtest::isTimerRunning;
 
+// A rectangle shape is filled edge to edge; a circle only at its centre.
+inline QString checkShapeColour(const QImage& image, panel::ElementId id, panel::Colour colour) {
+    if (panel::entry(id).form == panel::Form::Rectangle) {
+        return firstPixelNotOf(image, elementBox(id), rgb(colour));
+    }
+    const QRgb c = centreOf(image, id);
+    return c == rgb(colour) ? QString() : QStringLiteral("centre is %1").arg(hex(c));
+}
+
+// Where a picture of the window does not show what a panel holds, shape by
+// shape, in words; empty when it does: a shape the panel shows in its fill,
+// a hidden one not at all (the photograph shows in its box). The panel is
+// that of a session of the core driven beside the window, so that the test
+// writes down no handler's lamps of its own.
+inline QString differencesFromPanel(const QImage& image, const panel::Panel& expected) {
+    QStringList found;
+    for (std::size_t row = 0; row < panel::elementCount; ++row) {
+        const panel::ElementId id{row};
+        if (panel::entry(id).kind != panel::Kind::Shape) {
+            continue;
+        }
+        const bool shown = expected.isVisible(id);
+        const QString fault = shown ? checkShapeColour(image, id, expected.fill(id))
+                                    : firstPixelNotOfPicture(image, elementBox(id));
+        if (!fault.isEmpty()) {
+            found << QStringLiteral("%1, %2 in the session: %3")
+                         .arg(QString::fromStdString(panel::displayName(id)),
+                              shown ? QStringLiteral("shown") : QStringLiteral("hidden"), fault);
+        }
+    }
+    return found.join(QStringLiteral("; "));
+}
+
 // Where two panels differ, element by element, in words; empty when they
 // show the same. The window's panel is compared with a session of the core
 // driven alongside it, whose answers are what the window must carry out.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,6 +51,14 @@ class WebPanelTest : public ::testing::Test {
     WebPanel page{{1, 2, 3}};
 };
 
+// The core's beat, and a time that many beats (or a share of one) after
+// Start at 0, in whole milliseconds: the waits below are judged on the
+// core's grid, not on one written here.
+constexpr int beatMs = panel::Session::beatMs;
+constexpr WebPanel::Duration afterBeats(int tenths) {
+    return std::chrono::milliseconds(beatMs * tenths / 10);
+}
+
 TEST_F(WebPanelTest, StartArmsOneBeatAwayFocusesStopAndAnnouncesRunning) {
     const WebPanel::Answer& a = page.deliver(panel::Event::Command1Click, at(1000ms));
     EXPECT_EQ(a.waitMs, panel::Session::beatMs);
@@ -65,21 +74,39 @@ TEST_F(WebPanelTest, BoxesAreDevicePixelsOfTheCanvasScale) {
     EXPECT_EQ(page.canvas().width(), panel::clientSize(1.5).width);
 }
 
+// The counters and the blinker's lamps: which ticks a panel has had.
+std::vector<std::string> ticksOf(const panel::Panel& p) {
+    return {p.text(txt1), p.text(txt2), p.isVisible(LED1) ? "LED1" : "",
+            p.isVisible(LED2) ? "LED2" : ""};
+}
+
+// The same of a session of the core after Start and a number of beats.
+std::vector<std::string> ticksAfter(int beats) {
+    panel::Session twin;
+    twin.deliver(panel::Event::Command1Click);
+    for (int i = 0; i < beats; ++i) {
+        twin.beat();
+    }
+    return ticksOf(twin.panel());
+}
+
 TEST_F(WebPanelTest, ALateWakeUpDeliversOneBeatAndKeepsTheGrid) {
     page.deliver(panel::Event::Command1Click, at(0ms));
-    // A tab in the background wakes after 350 ms instead of 100.
-    const WebPanel::Answer& late = page.wake(at(350ms));
-    EXPECT_EQ(page.session().panel().text(txt1), "1") << "one beat, not three";
-    EXPECT_EQ(late.waitMs, 50) << "the next beat stays on the 100 ms grid";
-    EXPECT_GT(late.boxCount, 0);
+    // A tab in the background wakes three and a half beats late.
+    const WebPanel::Answer& late = page.wake(afterBeats(35));
+    EXPECT_EQ(ticksOf(page.session().panel()), ticksAfter(1)) << "one beat, not three";
+    EXPECT_EQ(late.waitMs, beatMs / 2) << "the next beat stays on the grid of " << beatMs << " ms";
+    panel::Session twin;
+    twin.deliver(panel::Event::Command1Click);
+    EXPECT_EQ(late.boxCount, static_cast<int>(twin.beat().boxes.size()));
 }
 
 TEST_F(WebPanelTest, AnEarlyWakeUpDrawsNothingAndWaitsTheRest) {
     page.deliver(panel::Event::Command1Click, at(0ms));
-    const WebPanel::Answer& early = page.wake(at(60ms));
+    const WebPanel::Answer& early = page.wake(afterBeats(6));
     EXPECT_EQ(early.boxCount, 0);
-    EXPECT_EQ(early.waitMs, 40);
-    EXPECT_EQ(page.session().panel().text(txt1), "0");
+    EXPECT_EQ(early.waitMs, beatMs - beatMs * 6 / 10);
+    EXPECT_EQ(ticksOf(page.session().panel()), ticksAfter(0));
 }
 
 // The page's clock reads fractions of a millisecond and its timer fires a
@@ -110,13 +137,14 @@ TEST_F(WebPanelTest, ATimerThatFiresAsArmedWakesOncePerBeat) {
 
 TEST_F(WebPanelTest, StopLeavesNoTimerAndStartAgainKeepsTheRunningGrid) {
     page.deliver(panel::Event::Command1Click, at(0ms));
-    EXPECT_EQ(page.deliver(panel::Event::Command1Click, at(30ms)).waitMs, 70);
-    const WebPanel::Answer& stop = page.deliver(panel::Event::Command2Click, at(50ms));
+    EXPECT_EQ(page.deliver(panel::Event::Command1Click, afterBeats(3)).waitMs,
+              beatMs - beatMs * 3 / 10);
+    const WebPanel::Answer& stop = page.deliver(panel::Event::Command2Click, afterBeats(5));
     EXPECT_EQ(stop.waitMs, -1);
     EXPECT_EQ(stop.focus, 1);
     EXPECT_EQ(stop.newLook, 0);
     // A wake-up the browser still delivers after Stop changes nothing.
-    const WebPanel::Answer& stray = page.wake(at(100ms));
+    const WebPanel::Answer& stray = page.wake(afterBeats(10));
     EXPECT_EQ(stray.waitMs, -1);
     EXPECT_EQ(stray.boxCount, 0);
 }

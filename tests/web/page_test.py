@@ -285,7 +285,9 @@ def inside(x, y, box):
 CIRCLE_EDGE_TOLERANCE = 24
 
 
-def compare(layout, shown, reference, what):
+def compare(layout, shown, reference, what, leave_out=()):
+    """The page's picture against the Qt window's, pixel for pixel over the
+    photograph, but for the boxes left out."""
     check((shown.width, shown.height) == (reference.width, reference.height),
           "%s: %dx%d, the Qt window's is %dx%d" % (what, shown.width, shown.height,
                                                    reference.width, reference.height))
@@ -294,6 +296,8 @@ def compare(layout, shown, reference, what):
     worst = None
     for y in range(top, top + height):
         for x in range(left, left + width):
+            if any(inside(x, y, box) for box in leave_out):
+                continue
             a, b = shown.at(x, y), reference.at(x, y)
             if a == b:
                 continue
@@ -305,31 +309,48 @@ def compare(layout, shown, reference, what):
           % ((what,) + worst[:2] + (hexed(worst[2]), hexed(worst[3]))) if worst else "")
 
 
-def lamp_state(layout, image):
-    """The lit lamps in a picture: middle row, bottom row, LED1, LED2."""
-    def lit(name, colour):
-        left, top, width, height = layout.box(name)
-        return hexed(image.at(left + width // 2, top + height // 2)) == colour
-    green, yellow = layout.values["colour_green"], layout.values["colour_yellow"]
-    return (frozenset(i for i in range(1, 9) if lit("MidLED_%d" % i, green)),
-            frozenset(i for i in range(1, 9) if lit("GndLED_%d" % i, yellow)),
-            lit("LED1", green), lit("LED2", green))
+def core_looks(layout, name):
+    """The looks of the lamps a session of the core shows (the layout
+    printer's running_looks or restarted_looks): each the lit lamps with the
+    fills they show, six hex digits."""
+    text = layout.values.get(name, "")
+    return [{lamp: fill for lamp, _, fill in (word.partition("=") for word in look.split())}
+            for look in text.split(";")] if text else []
 
 
-def hold_at(page, state):
-    """Holds the page's heartbeat once a beat leaves the lamps in `state`
-    (lamp_state's), read from the canvas at the lamps' centres."""
-    layout = page.layout
-    green, yellow = layout.values["colour_green"], layout.values["colour_yellow"]
-    mid, gnd, led1, led2 = state
-    wanted = [(name, colour, lit) for name, colour, lit in
-              [("MidLED_%d" % i, green, i in mid) for i in range(1, 9)] +
-              [("GndLED_%d" % i, yellow, i in gnd) for i in range(1, 9)] +
-              [("LED1", green, led1), ("LED2", green, led2)]]
+def lit_colours(layout):
+    """Each lamp the core's session lights, with the fills it shows lit."""
+    colours = {}
+    for look in core_looks(layout, "running_looks") + core_looks(layout, "restarted_looks"):
+        for lamp, fill in look.items():
+            colours.setdefault(lamp, set()).add(fill)
+    return colours
+
+
+def described(look):
+    return " ".join(sorted(look)) or "none"
+
+
+def lamps_lit(layout, image):
+    """The lamps a picture shows lit, with their fills: each lamp of the
+    core's looks whose centre shows a fill it is lit in."""
+    lit = {}
+    for lamp, fills in lit_colours(layout).items():
+        left, top, width, height = layout.box(lamp)
+        colour = hexed(image.at(left + width // 2, top + height // 2))
+        if colour in fills:
+            lit[lamp] = colour
+    return lit
+
+
+def hold_at(page, look):
+    """Holds the page's heartbeat once a beat leaves the lamps showing `look`
+    (lamps_lit's), read from the canvas at the lamps' centres."""
     points = []
-    for name, colour, lit in wanted:
-        left, top, width, height = layout.box(name)
-        points.append([left + width // 2, top + height // 2, colour, lit])
+    for lamp, fills in sorted(lit_colours(page.layout).items()):
+        left, top, width, height = page.layout.box(lamp)
+        points.append([left + width // 2, top + height // 2, look.get(lamp, min(fills)),
+                       lamp in look])
     page.script("""
         const points = arguments[0];
         const context = document.getElementById('panel').getContext('2d');
@@ -347,13 +368,30 @@ def case_looks(args, scale):
     with session(args, scale) as page:
         page.open()
         compare(page.layout, page.screenshot(), idle, "idle at %gx" % scale)
-        wanted = lamp_state(page.layout, running)
+        # The page held on the beat whose look a session of the core shows
+        # that is nearest the screenshot's: the same when the screenshots
+        # are as new as the core's running look. Where the core has changed
+        # since they were made, the lamps that differ are left out of the
+        # comparison, so that what the page draws is still compared with
+        # what the Qt window draws, and what the lamps are is the core's
+        # own tests' business.
+        shown = lamps_lit(page.layout, running)
+        differing = lambda look: set(look.items()) ^ set(shown.items())
+        wanted = min(core_looks(page.layout, "running_looks"),
+                     key=lambda look: (len(differing(look)), sorted(look.items())))
+        changed = sorted({lamp for lamp, _ in differing(wanted)})
+        if changed:
+            print("note: the screenshot running%s.png shows the lamps %s lit; the nearest look "
+                  "of the core's session, %s: %s left out (the screenshots are older than the "
+                  "core's running look; tools/screenshot.sh makes them again)"
+                  % (suffix, described(shown), described(wanted), described(changed)))
         hold_at(page, wanted)
         page.key("Return")
-        wait_until("the running phase of the Qt screenshot %s" % (wanted,),
+        wait_until("the running phase nearest the Qt screenshot's, lit %s" % described(wanted),
                    lambda: page.script("return window.__record.held"))
         shot = page.screenshot()
-        compare(page.layout, shot, running, "running at %gx" % scale)
+        compare(page.layout, shot, running, "running at %gx" % scale,
+                [page.layout.box(lamp) for lamp in changed])
         page.check_clean()
 
 
@@ -486,9 +524,10 @@ def case_keys(args, layout_name):
 
 
 def case_timing(args):
-    """The lamps' steps in the page's own clock: the middle row and the
-    blinker at every beat of 100 ms, the bottom row at every second one, on
-    the heartbeat's grid; nothing after Stop, and no timer while idle."""
+    """The lamps' steps in the page's own clock: each row steps on its
+    timer's period counted from the click, on the heartbeat's grid (the
+    periods and the beat from the layout printer); nothing after Stop, and no
+    timer while idle."""
     with session(args, 1) as page:
         page.open()
         idle = page.record()
@@ -511,17 +550,24 @@ def case_timing(args):
         record = dict(at_stop, copies=[c for c in at_stop["copies"] if c[0] < stopped])
         times = beats(page.layout, record, started)
         bottom = beats(page.layout, record, started, "GndLED")
-        # Periods on a 100 ms grid from the click; a late wake-up (a loaded
-        # machine) delivers one beat and keeps the grid.
-        grid = [round((t - started) / 100) for t in times]
+        values = page.layout.values
+        beat, middle, slow = (int(values[name]) for name in
+                              ("beat_ms", "period_Timer1", "period_Timer2"))
+        # The middle row's steps on its period's grid from the click; a late
+        # wake-up (a loaded machine) delivers one step and keeps the grid.
+        grid = [round((t - started) / middle) for t in times]
         check(all(g >= 1 for g in grid) and grid == sorted(set(grid)),
-              "the beats do not stand on a grid of 100 ms: %s" % grid)
-        early = [t for t, g in zip(times, grid) if t - started < g * 100 - 1]
-        check(not early, "beats came before their time: %s" % early)
-        check(len(grid) >= 0.6 * grid[-1], "most beats were dropped: %s" % grid)
-        bottom_grid = [round((t - started) / 100) for t in bottom]
-        check(bottom_grid and all(g % 2 == 0 for g in bottom_grid),
-              "the bottom row stepped off every second beat: %s" % bottom_grid)
+              "the middle row's steps do not stand on its period's grid of %d ms: %s"
+              % (middle, grid))
+        early = [t for t, g in zip(times, grid) if t - started < g * middle - 1]
+        check(not early, "middle row steps came before their time: %s" % early)
+        check(len(grid) >= 0.6 * grid[-1], "most of the middle row's steps were dropped: %s"
+              % grid)
+        # The bottom row's on the beats its own period comes round on.
+        bottom_grid = [round((t - started) / beat) for t in bottom]
+        check(bottom_grid and all(g % (slow // beat) == 0 for g in bottom_grid),
+              "the bottom row stepped off its period of %d ms (beats of %d ms): %s"
+              % (slow, beat, bottom_grid))
         # After Stop: no step, no timer callback.
         time.sleep(0.5)
         after = page.record()

@@ -38,45 +38,8 @@ struct ClientPixels {
     std::vector<DWORD> words;
 };
 
-// What the window shows now (read from its own surface), or, with print,
-// what it draws when asked to draw all of it.
-ClientPixels clientPixels(HWND window, bool print) {
-    RECT client;
-    GetClientRect(window, &client);
-    ClientPixels pixels{client.right, client.bottom, {}};
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof(format.bmiHeader);
-    format.bmiHeader.biWidth = pixels.width;
-    format.bmiHeader.biHeight = -pixels.height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    if (print) {
-        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-    } else {
-        HDC screen = GetDC(window);
-        BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, 0, 0, SRCCOPY);
-        ReleaseDC(window, screen);
-    }
-    GdiFlush();
-    const auto* words = static_cast<const DWORD*>(bits);
-    pixels.words.assign(words, words + static_cast<std::size_t>(pixels.width) * pixels.height);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
-    for (DWORD& word : pixels.words) {
-        word &= 0x00FFFFFF;
-    }
-    return pixels;
-}
-
-// What a painter draws of a panel on a client area of that size.
-ClientPixels paintedBy(const PanelPainter& painter, const panel::Panel& panel, int width,
-                       int height) {
+// What a drawing into a memory bitmap of that size leaves in it.
+template <typename Draw> ClientPixels drawnInto(int width, int height, Draw draw) {
     ClientPixels pixels{width, height, {}};
     BITMAPINFO format{};
     format.bmiHeader.biSize = sizeof(format.bmiHeader);
@@ -89,8 +52,7 @@ ClientPixels paintedBy(const PanelPainter& painter, const panel::Panel& panel, i
     HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC memory = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    const RECT all{0, 0, width, height};
-    painter.paint(memory, panel, all);
+    draw(memory);
     GdiFlush();
     const auto* words = static_cast<const DWORD*>(bits);
     pixels.words.assign(words, words + static_cast<std::size_t>(width) * height);
@@ -101,6 +63,31 @@ ClientPixels paintedBy(const PanelPainter& painter, const panel::Panel& panel, i
         word &= 0x00FFFFFF;
     }
     return pixels;
+}
+
+// What the window shows now (read from its own surface), or, with print,
+// what it draws when asked to draw all of it.
+ClientPixels clientPixels(HWND window, bool print) {
+    RECT client;
+    GetClientRect(window, &client);
+    return drawnInto(client.right, client.bottom, [&](HDC memory) {
+        if (print) {
+            SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+        } else {
+            HDC screen = GetDC(window);
+            BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+            ReleaseDC(window, screen);
+        }
+    });
+}
+
+// What a painter draws of a panel on a client area of that size.
+ClientPixels paintedBy(const PanelPainter& painter, const panel::Panel& panel, int width,
+                       int height) {
+    return drawnInto(width, height, [&](HDC memory) {
+        const RECT all{0, 0, width, height};
+        painter.paint(memory, panel, all);
+    });
 }
 
 class Form1Test : public testing::Test {

@@ -151,8 +151,9 @@ HRGN regionOf(const panel::Frame& frame, double scale) {
     return region;
 }
 
-// Start, the first beats (both rows' steps and the blinker's), then Stop:
-// each asks once, for the boxes a twin of the window's session names.
+// Start, the first beats that change something (both rows' steps and the
+// blinker's), then Stop: each asks once, for the boxes a twin of the
+// window's session names.
 TEST(RedrawRequests, EachEventAndBeatAsksOnceForExactlyItsBoxes) {
     Form1 form(GetModuleHandleW(nullptr));
     form.show(SW_SHOWNORMAL);
@@ -190,14 +191,23 @@ TEST(RedrawRequests, EachEventAndBeatAsksOnceForExactlyItsBoxes) {
 
     for (const char* beat : {"first beat", "second beat", "third beat", "fourth beat"}) {
         // The heartbeat's timer is waited for here, and handed on by hand as
-        // the message loop hands it on. Every beat swaps the green lamps, so
-        // a wake-up that asks for nothing was early and beat not at all.
-        for (int wakeUp = 0; wakeUp < 10 && RedrawRequests::count() == 0; ++wakeUp) {
+        // the message loop hands it on. A beat whose ticks change nothing
+        // asks for nothing, and so does a wake-up that came early and beat
+        // not at all: the twin is beaten on to its next beat that changes
+        // something, and the window's first request must be that beat's.
+        panel::Frame expected = twin.beat();
+        int beats = 1;
+        while (expected.boxes.empty() && beats < 100) {
+            expected = twin.beat();
+            ++beats;
+        }
+        for (int wakeUp = 0; wakeUp < 10 * beats && RedrawRequests::count() == 0; ++wakeUp) {
             ASSERT_EQ(WaitForSingleObject(form.heartbeat().waitHandle(), 5000), WAIT_OBJECT_0)
-                << "waited 5 s for the heartbeat's timer before the " << beat;
+                << "waited 5 s for the heartbeat's timer before the " << beat
+                << " that changes something";
             form.heartbeat().signalled();
         }
-        expectOneRequestFor(twin.beat(), beat);
+        expectOneRequestFor(expected, beat);
         pump();
         requests.reset();
     }

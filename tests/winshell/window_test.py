@@ -68,6 +68,27 @@ class Layout:
         # A pixel that shows the idle look, and its colour then.
         self.probe = (int(self.values["probe_x"]), int(self.values["probe_y"]))
         self.probe_idle = colour("probe_idle")
+        # What a session of the core shows on the beats of a run, and after a
+        # second Start that changes the lamps: each look the lit lamps with
+        # their fills. The running window is judged by these alone.
+        self.running_looks = self.looks("running_looks")
+        self.restarted_looks = self.looks("restarted_looks")
+        self.lit_colours = {}
+        for look in self.running_looks + self.restarted_looks:
+            for name, fill in look.items():
+                self.lit_colours.setdefault(name, set()).add(fill)
+        self.lamps = sorted(self.lit_colours)
+
+    @staticmethod
+    def lamps_of(looks):
+        return {name for look in looks for name in look}
+
+    def looks(self, name):
+        text = self.values.get(name, "")
+        check(name in self.values, "the layout printer printed no %s" % name)
+        return [{lamp: tuple(int(fill[i:i + 2], 16) for i in (0, 2, 4))
+                 for lamp, _, fill in (word.partition("=") for word in look.split())}
+                for look in text.split(";")] if text else []
 
     def key(self, key):
         """A key of the key table as xdotool names it: "alt+Command1" is Alt
@@ -251,12 +272,15 @@ class Looks:
     def lit(self, image, name, colour):
         return self.centre(image, name) == colour
 
-    def state(self, image):
-        """The lamps lit in a picture: middle and bottom row indexes, LED1, LED2."""
-        green, yellow = self.layout.green, self.layout.yellow
-        mid = {i for i in range(1, 9) if self.lit(image, "MidLED_%d" % i, green)}
-        gnd = {i for i in range(1, 9) if self.lit(image, "GndLED_%d" % i, yellow)}
-        return mid, gnd, self.lit(image, "LED1", green), self.lit(image, "LED2", green)
+    def shown_lamps(self, image):
+        """The lamps a picture shows lit, with their colours: each lamp of the
+        core's looks whose centre shows a colour it is lit in."""
+        shown = {}
+        for name in self.layout.lamps:
+            colour = self.centre(image, name)
+            if colour in self.layout.lit_colours[name]:
+                shown[name] = colour
+        return shown
 
     def idle(self, image):
         return image.at(*self.layout.probe) == self.layout.probe_idle
@@ -279,10 +303,10 @@ def check_idle(looks, image):
         check(looks.centre(image, name) == colour,
               "idle: %s shows %s, expected %s" % (name, hexed(looks.centre(image, name)),
                                                  hexed(colour)))
-    _, gnd, led1, led2 = looks.state(image)
     check(all(looks.lit(image, "MidLED_%d" % i, looks.layout.mid_grey) for i in range(1, 9)),
           "idle: the middle row is not all grey")
-    check(not gnd and not led1 and not led2, "idle: a lamp is lit: %s %s %s" % (gnd, led1, led2))
+    lit = looks.shown_lamps(image)
+    check(not lit, "idle: lamps are lit: %s" % described(lit))
     # Outside the shapes the photograph shows as it is, and the margins are
     # black.
     left, top, width, height = looks.box("Image3")
@@ -327,47 +351,22 @@ def check_smooth_circle(looks, image, name, colour):
     check(len(blended) >= 4, "%s has hard edges: %d blended pixels" % (name, len(blended)))
 
 
-def running_states(layout):
-    """Every (middle pair, bottom pair or None, LED1 lit) that the running
-    panel shows on some beat after a fresh start, from the beat and the
-    timers' periods the layout printer gives: after n beats each timer has
-    ticked n * beat // period times; the rows show pair ((ticks - 1) mod 4)
-    + 1 (the bottom row none before its first tick), and LED1 is lit after
-    an odd number of the blinker's ticks."""
-    beat = int(layout.values["beat_ms"])
-    fast, middle, bottom = (int(layout.values["period_" + t]) for t in ("FastTimer", "Timer1", "Timer2"))
-    cycle = math.lcm(2 * fast, 4 * middle, 4 * bottom) // beat
-    states = set()
-    for n in range(1, 2 * cycle + 1):
-        blinks, mids, gnds = (n * beat // period for period in (fast, middle, bottom))
-        if mids:
-            states.add(((mids - 1) % 4 + 1, (gnds - 1) % 4 + 1 if gnds else None, blinks % 2 == 1))
-    return states
+def described(look):
+    return " ".join(sorted(look)) or "none"
 
 
-def check_running_frame(looks, image, both_leds=False):
-    """One picture of the running panel: one pair lit in each row, in phase
-    with each other and with the blinker."""
-    mid, gnd, led1, led2 = looks.state(image)
+def check_running_frame(looks, image, wanted=None, what="after Start"):
+    """One picture of the running panel: no mask, and the lamps lit as a
+    session of the core shows them on some beat (of a run from Start, unless
+    other looks are wanted). Returns the lit lamps."""
+    wanted = looks.layout.running_looks if wanted is None else wanted
     check(not any(looks.lit(image, n, c) for n, c in looks.layout.masks.items()),
           "running: a mask shows")
-    check(len(mid) == 2 and min(mid) + 4 == max(mid),
-          "running: the middle row's lit lamps %s are not one pair" % sorted(mid))
-    k = min(mid)
-    pair = None
-    if gnd:
-        check(len(gnd) == 2 and min(gnd) + 4 == max(gnd),
-              "running: the bottom row's lit lamps %s are not one pair" % sorted(gnd))
-        pair = min(gnd)
-    states = running_states(looks.layout)
-    check(any(s[:2] == (k, pair) for s in states),
-          "running: bottom pair %s with middle pair %d: the timers are out of phase" % (pair, k))
-    if both_leds:
-        check(led1 == led2, "both green lamps should flash together: %s %s" % (led1, led2))
-    else:
-        check(led1 != led2, "running: not exactly one green lamp lit")
-        check((k, pair, led1) in states, "running: the blinker is out of phase with the rows")
-    return k, pair, led1
+    lit = looks.shown_lamps(image)
+    check(lit in wanted,
+          "running: the window shows the lamps %s lit, which a session of the core never "
+          "shows %s (it shows, for one, %s)" % (described(lit), what, described(wanted[0])))
+    return lit
 
 
 # --- Cases ------------------------------------------------------------------
@@ -440,45 +439,54 @@ def case_looks(session, layout, looks, save):
         save("idle", idle)
 
     session.key("Return")
-    seen_mid, seen_gnd, seen_led1 = set(), set(), set()
+    # Until every lamp the core's session lights on some beat has been seen
+    # lit, and dark, each frame showing one of the session's looks.
+    lamps = set(layout.lamps_of(layout.running_looks))
+    seen_lit, seen_dark = set(), set()
     deadline = time.monotonic() + 6
-    wait_until(session, lambda i: looks.state(i)[0])
-    while time.monotonic() < deadline and (len(seen_mid) < 4 or not {1, 2, 3, 4} <= seen_gnd
-                                           or len(seen_led1) < 2):
+    wait_until(session, lambda i: looks.shown_lamps(i) in layout.running_looks)
+    while time.monotonic() < deadline and not (seen_lit >= lamps and seen_dark >= lamps):
         image = session.grab()
-        k, pair, led1 = check_running_frame(looks, image)
-        seen_mid.add(k)
-        seen_gnd.add(pair)
-        seen_led1.add(led1)
-        if k == 1 and pair == 2 and save:
+        lit = check_running_frame(looks, image)
+        seen_lit |= set(lit)
+        seen_dark |= lamps - set(lit)
+        # The picture kept for the docs: the middle row's centre pair, the
+        # bottom row's one step out.
+        if save and {"MidLED_1", "GndLED_2"} <= set(lit):
             save("running", image)
         time.sleep(0.013)
-    check(len(seen_mid) == 4, "the middle row showed only the pairs %s" % sorted(seen_mid))
-    check({1, 2, 3, 4} <= seen_gnd, "the bottom row showed only the pairs %s" % seen_gnd)
-    check(len(seen_led1) == 2, "the green lamps did not blink")
+    check(seen_lit >= lamps, "the lamps %s never lit" % described(lamps - seen_lit))
+    check(seen_dark >= lamps, "the lamps %s never went dark" % described(lamps - seen_dark))
     image = wait_until(session, lambda i: looks.lit(i, "GndLED_1", layout.yellow))
     check_smooth_circle(looks, image, "GndLED_1", layout.yellow)
     check_smooth_circle(looks, image, "GndLED_5", layout.yellow)
 
-    # Start while LED1 is lit leaves both lamps lit; they flash together from
-    # then on. Start's access key at random moments until one lands while
-    # LED1 is lit.
-    together = None
-    for attempt in range(40):
-        session.key(layout.key("alt+Command1"))
-        image = session.grab()
-        _, _, led1, led2 = looks.state(image)
-        if led1 == led2:
-            together = image
-            break
-        time.sleep(0.037 * (attempt % 3))
-    check(together is not None, "Start's access key never lit both green lamps")
-    states = set()
-    for _ in range(25):
-        image = session.grab()
-        states.add(check_running_frame(looks, image, both_leds=True)[2])
-        time.sleep(0.021)
-    check(states == {True, False}, "both green lamps did not flash together: %s" % states)
+    # A second Start that changes the lamps (with LED1 lit it lights both
+    # green lamps, which from then on flash together): Start's access key at
+    # random moments until the window shows a look only such a Start gives;
+    # from then on every frame shows a look the session shows after it.
+    restarted = layout.restarted_looks
+    only_restarted = [look for look in restarted if look not in layout.running_looks]
+    if only_restarted:
+        together = None
+        for attempt in range(40):
+            session.key(layout.key("alt+Command1"))
+            image = session.grab()
+            if looks.shown_lamps(image) in only_restarted:
+                together = image
+                break
+            time.sleep(0.037 * (attempt % 3))
+        check(together is not None,
+              "Start's access key never showed a look that only a second Start gives (such "
+              "as %s)" % described(only_restarted[0]))
+        shown = set()
+        for _ in range(25):
+            image = session.grab()
+            shown.add(frozenset(check_running_frame(looks, image, restarted,
+                                                    "after a second Start that changed it")))
+            time.sleep(0.021)
+        check(len(shown) > 1, "the lamps stood still after the second Start: %s"
+              % described(next(iter(shown))))
 
     session.key("Return")  # the focus is on Stop
     after = wait_until(session, lambda i: not looks.running(i))

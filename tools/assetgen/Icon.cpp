@@ -2,13 +2,14 @@
 
 #include "Layout.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
-#include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
 
 namespace assetgen {
 
@@ -37,10 +38,82 @@ QRectF toIcon(const Box& b) {
     return QRectF(toIcon(b.left, b.top), toIcon(b.right(), b.bottom()));
 }
 
-void fillRounded(QPainter& p, const QRectF& r, double radius, const QBrush& brush) {
+QPainterPath roundedPath(const QRectF& r, double radius) {
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
-    p.fillPath(path, brush);
+    return path;
+}
+
+void fillRounded(QPainter& p, const QRectF& r, double radius, const QBrush& brush) {
+    p.fillPath(roundedPath(r, radius), brush);
+}
+
+// A colour that runs through stops: at a place from 0 to 1 it lies between
+// the stops on either side, channel by channel; before the first stop and
+// after the last it is theirs.
+struct Stop {
+    double at;
+    QColor colour;
+};
+
+QColor between(std::initializer_list<Stop> stops, double at) {
+    const Stop* after = stops.begin();
+    while (after != stops.end() && after->at < at) {
+        ++after;
+    }
+    if (after == stops.begin()) {
+        return after->colour;
+    }
+    if (after == stops.end()) {
+        return (after - 1)->colour;
+    }
+    const Stop& before = *(after - 1);
+    const double f = (at - before.at) / (after->at - before.at);
+    const auto channel = [f](int from, int to) {
+        return static_cast<int>(std::lround(from + (to - from) * f));
+    };
+    return QColor(channel(before.colour.red(), after->colour.red()),
+                  channel(before.colour.green(), after->colour.green()),
+                  channel(before.colour.blue(), after->colour.blue()));
+}
+
+// Fills a shape with a colour that varies over it: QPainter gives the shape's
+// soft edge (its solid fills come out the same on every processor) and the
+// colour at each pixel's centre is worked out here. QPainter's own gradient
+// fills round by the processor's vector instructions, and the icons would
+// differ by one level between x86-64 and arm64. `shade` takes a place in
+// icon units; `scale` is output pixels per icon unit.
+void fillShaded(QPainter& p, const QPainterPath& path, double scale,
+                const std::function<QColor(double x, double y)>& shade) {
+    auto* target = static_cast<QImage*>(p.device());
+    QImage coverage(target->size(), QImage::Format_ARGB32_Premultiplied);
+    coverage.fill(Qt::transparent);
+    {
+        QPainter mask(&coverage);
+        mask.setRenderHint(QPainter::Antialiasing);
+        mask.setPen(Qt::NoPen);
+        mask.scale(scale, scale);
+        mask.fillPath(path, Qt::white);
+    }
+    QImage layer(target->size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    const auto premultiplied = [](int channel, int alpha) { return (channel * alpha + 127) / 255; };
+    for (int y = 0; y < layer.height(); ++y) {
+        for (int x = 0; x < layer.width(); ++x) {
+            const int alpha = qAlpha(coverage.pixel(x, y));
+            if (alpha == 0) {
+                continue;
+            }
+            const QColor c = shade((x + 0.5) / scale, (y + 0.5) / scale);
+            layer.setPixel(x, y,
+                           qRgba(premultiplied(c.red(), alpha), premultiplied(c.green(), alpha),
+                                 premultiplied(c.blue(), alpha), alpha));
+        }
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(0, 0, layer);
+    p.restore();
 }
 
 // Upright lit segments across a display box, where the icon is big enough for
@@ -100,27 +173,55 @@ void drawReadout(QPainter& p, const Box& box, double pixel) {
     p.setPen(Qt::NoPen);
 }
 
-void drawCasing(QPainter& p) {
-    // The edge, darker all round, then the face lit from above.
-    fillRounded(p, casingRect, casingRadius, QColor(40, 43, 24));
-    QLinearGradient face(0, casingRect.top(), 0, casingRect.bottom());
-    face.setColorAt(0.0, QColor(150, 156, 96));
-    face.setColorAt(0.12, QColor(112, 118, 68));
-    face.setColorAt(0.6, QColor(88, 94, 52));
-    face.setColorAt(1.0, QColor(58, 62, 34));
-    fillRounded(p, casingRect.adjusted(0.5, 0.4, -0.5, -0.7), casingRadius - 0.5, face);
+// The drawing with its colours no longer multiplied by their alpha, worked
+// out here in whole numbers: the toolkit's own conversion rounds by the
+// processor's vector instructions, and soft edges would differ by a level.
+QImage unpremultiplied(const QImage& drawn) {
+    QImage out(drawn.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int alpha = qAlpha(from[x]);
+            const auto channel = [alpha](int c) {
+                return alpha == 0 ? 0 : std::min(255, (c * 255 + alpha / 2) / alpha);
+            };
+            to[x] = qRgba(channel(qRed(from[x])), channel(qGreen(from[x])), channel(qBlue(from[x])),
+                          alpha);
+        }
+    }
+    return out;
 }
 
-void drawPanel(QPainter& p, double pixel) {
+// Top to bottom: 0 at `top`, 1 at `bottom`.
+double downwards(double y, double top, double bottom) {
+    return (y - top) / (bottom - top);
+}
+
+void drawCasing(QPainter& p, double scale) {
+    // The edge, darker all round, then the face lit from above.
+    fillRounded(p, casingRect, casingRadius, QColor(40, 43, 24));
+    fillShaded(p, roundedPath(casingRect.adjusted(0.5, 0.4, -0.5, -0.7), casingRadius - 0.5), scale,
+               [](double, double y) {
+                   return between({{0.0, QColor(150, 156, 96)},
+                                   {0.12, QColor(112, 118, 68)},
+                                   {0.6, QColor(88, 94, 52)},
+                                   {1.0, QColor(58, 62, 34)}},
+                                  downwards(y, casingRect.top(), casingRect.bottom()));
+               });
+}
+
+void drawPanel(QPainter& p, double scale) {
+    const double pixel = 1.0 / scale; // one output pixel in icon units
     const PhotoLayout& l = photoLayout();
     const QRectF panel = toIcon(l.panel);
     // The lit lower lip of the recess, then the black glass.
     fillRounded(p, panel.adjusted(0, 0, 0, pixel * 0.7), 0.8, QColor(150, 156, 100));
-    QLinearGradient glass(0, panel.top(), 0, panel.bottom());
-    glass.setColorAt(0.0, QColor(6, 6, 6));
-    glass.setColorAt(0.35, QColor(34, 35, 33));
-    glass.setColorAt(1.0, QColor(12, 12, 11));
-    fillRounded(p, panel, 0.8, glass);
+    fillShaded(p, roundedPath(panel, 0.8), scale, [&panel](double, double y) {
+        return between(
+            {{0.0, QColor(6, 6, 6)}, {0.35, QColor(34, 35, 33)}, {1.0, QColor(12, 12, 11)}},
+            downwards(y, panel.top(), panel.bottom()));
+    });
 
     segmentedBar(p, l.bar1, 10, QColor(255, 221, 69), pixel);
     segmentedBar(p, l.bar2, 20, QColor(89, 238, 63), pixel);
@@ -134,12 +235,18 @@ void drawPanel(QPainter& p, double pixel) {
         // At least a pixel and a half across, so that small icons keep them.
         const QPointF c = toIcon(lamp.centre().x, lamp.centre().y);
         const double radius = std::max(toIcon(lamp.grown(-1.8f)).width() / 2, 0.75 * pixel);
-        QRadialGradient glow(c, radius);
-        glow.setColorAt(0.0, QColor(255, 180, 90));
-        glow.setColorAt(0.7, QColor(255, 140, 42));
-        glow.setColorAt(1.0, QColor(235, 110, 30));
-        p.setBrush(glow);
-        p.drawEllipse(c, radius, radius);
+        // A glow from the centre outwards.
+        QPainterPath disc;
+        disc.addEllipse(c, radius, radius);
+        // (sqrt rounds correctly everywhere; a library's hypot need not.)
+        fillShaded(p, disc, scale, [c, radius](double x, double y) {
+            const double dx = x - c.x();
+            const double dy = y - c.y();
+            return between({{0.0, QColor(255, 180, 90)},
+                            {0.7, QColor(255, 140, 42)},
+                            {1.0, QColor(235, 110, 30)}},
+                           std::sqrt(dx * dx + dy * dy) / radius);
+        });
     }
     for (const Box& centre : {l.pill1, l.pill2}) {
         const QRectF r = toIcon(centre.grown(0.5f)).adjusted(0, -pixel * 0.5, 0, pixel * 0.5);
@@ -173,12 +280,11 @@ QImage renderIcon(int size) {
         p.setPen(Qt::NoPen);
         const double scale = size / unit;
         p.scale(scale, scale);
-        const double pixel = 1.0 / scale; // one output pixel in icon units
-        drawCasing(p);
-        drawPanel(p, pixel);
-        drawStrip(p, pixel);
+        drawCasing(p, scale);
+        drawPanel(p, scale);
+        drawStrip(p, 1.0 / scale);
     }
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return unpremultiplied(image);
 }
 
 } // namespace assetgen

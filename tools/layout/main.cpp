@@ -40,6 +40,15 @@
 // spoken_name, spoken_idle, spoken_running
 //                    what screen readers hear of the panel: its name, and
 //                    its description while idle and while running
+// running_looks      every look of the lamps that a session of the panel
+//                    shows on some beat after Start, looks parted by ";": a
+//                    look names each shape shown otherwise than in the idle
+//                    look (lit) with the fill it shows, "LED2=00ff00
+//                    MidLED_1=00ff00"; the window tests judge the running
+//                    window by these, so that no test writes a lamp of its own
+// restarted_looks    the looks after a second Start that changes what the
+//                    lamps show (pressed on any beat of a run), on it and on
+//                    the beats after it; empty if no second Start changes them
 
 #include "Identity.h"
 #include "panel/Captions.h"
@@ -52,6 +61,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -102,6 +113,110 @@ std::string masks() {
         }
     }
     return list;
+}
+
+// What the lamps show: each shape shown otherwise than in the idle look, with
+// the fill it shows.
+std::string lampLook(const Panel& panel) {
+    static const Panel idle;
+    std::string look;
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const ElementId id{row};
+        if (!isShape(id) || !panel.isVisible(id)) {
+            continue;
+        }
+        if (!idle.isVisible(id) || idle.fill(id) != panel.fill(id)) {
+            look += (look.empty() ? "" : " ") + variableName(id) + "=" + hex(panel.fill(id));
+        }
+    }
+    return look;
+}
+
+// The whole state of a panel, to tell when a run comes round.
+std::string stateOf(const Panel& panel) {
+    std::string state;
+    for (std::size_t row = 0; row < elementCount; ++row) {
+        const ElementId id{row};
+        switch (entry(id).kind) {
+        case Kind::Shape:
+            state += panel.isVisible(id) ? 'v' : 'h';
+            state += hex(panel.fill(id));
+            break;
+        case Kind::Timer:
+            state += panel.isEnabled(id) ? 'e' : 'd';
+            break;
+        case Kind::TextField:
+            state += panel.text(id) + ',';
+            break;
+        default:
+            break;
+        }
+    }
+    return state;
+}
+
+// The beats of a run from Start until it comes round: until the panel and
+// the timers' phase (the beats since Start, counted round the periods' least
+// common multiple) are both as on a beat before.
+int beatsToComeRound() {
+    int cycle = 1;
+    for (ElementId timer : {names::FastTimer, names::Timer1, names::Timer2}) {
+        cycle = std::lcm(cycle, entry(timer).periodMs / Session::beatMs);
+    }
+    Session session;
+    session.deliver(Event::Command1Click);
+    std::set<std::string> seen;
+    int beat = 0;
+    while (beat < 100000 &&
+           seen.insert(stateOf(session.panel()) + "@" + std::to_string(beat % cycle)).second) {
+        session.beat();
+        ++beat;
+    }
+    return beat;
+}
+
+std::string joined(const std::set<std::string>& looks) {
+    std::string text;
+    for (const std::string& look : looks) {
+        text += (text.empty() ? "" : ";") + look;
+    }
+    return text;
+}
+
+// Every look on the beats of a run from Start, twice round.
+std::set<std::string> runningLooks(int round) {
+    std::set<std::string> looks;
+    Session session;
+    session.deliver(Event::Command1Click);
+    for (int beat = 0; beat < 2 * round; ++beat) {
+        session.beat();
+        looks.insert(lampLook(session.panel()));
+    }
+    return looks;
+}
+
+// The looks after a second Start on each beat of a run where it changes what
+// the lamps show, on it and twice round after it.
+std::set<std::string> restartedLooks(int round) {
+    std::set<std::string> looks;
+    for (int k = 1; k <= round; ++k) {
+        Session session;
+        session.deliver(Event::Command1Click);
+        for (int beat = 0; beat < k; ++beat) {
+            session.beat();
+        }
+        const std::string before = lampLook(session.panel());
+        session.deliver(Event::Command1Click);
+        if (lampLook(session.panel()) == before) {
+            continue;
+        }
+        looks.insert(lampLook(session.panel()));
+        for (int beat = 0; beat < 2 * round; ++beat) {
+            session.beat();
+            looks.insert(lampLook(session.panel()));
+        }
+    }
+    return looks;
 }
 
 } // namespace
@@ -176,5 +291,9 @@ int main(int argc, char** argv) {
     std::printf("spoken_name=%s\n", quoted(accessibleName).c_str());
     std::printf("spoken_idle=%s\n", quoted(describe(Look::Idle)).c_str());
     std::printf("spoken_running=%s\n", quoted(describe(Look::Running)).c_str());
+
+    const int round = beatsToComeRound();
+    std::printf("running_looks=\"%s\"\n", joined(runningLooks(round)).c_str());
+    std::printf("restarted_looks=\"%s\"\n", joined(restartedLooks(round)).c_str());
     return 0;
 }
