@@ -24,6 +24,18 @@ def check(condition, message):
         raise Failure(message)
 
 
+def run_case(cases, name, args):
+    """Runs one case of a test script: prints PASS or FAIL with the reason,
+    and answers the script's exit status."""
+    try:
+        cases[name](args)
+    except Failure as failure:
+        print("FAIL: %s" % failure)
+        return 1
+    print("PASS: %s" % name)
+    return 0
+
+
 def wait_until(what, probe, seconds=20, interval=0.02):
     """Polls probe() until it returns something true; fails naming what it
     waited for."""

@@ -658,13 +658,7 @@ def main():
     if args.case in (CHROMIUM_ONLY if args.browser == "firefox" else FIREFOX_ONLY):
         parser.error("%s does not run in %s" % (args.case, args.browser))
     os.makedirs(args.shots, exist_ok=True)
-    try:
-        CASES[args.case](args)
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    print("PASS: %s" % args.case)
-    return 0
+    return browsers.run_case(CASES, args.case, args)
 
 
 if __name__ == "__main__":

@@ -691,38 +691,36 @@ def case_failures(args):
               % (url, height, line))
         return text
 
+    def status_of_changed_site(page, site, change):
+        """The page's line when served from a copy of the site that change(folder)
+        has spoiled."""
+        folder = tempfile.mkdtemp(prefix="zentaphyl-site-")
+        try:
+            shutil.copytree(site, folder, dirs_exist_ok=True)
+            change(folder)
+            server = browsers.Server(folder)
+            try:
+                return status(page, server.origin + "/index.html")
+            finally:
+                server.stop()
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
     with session(args, 1) as page:
         text = status(page, "file://%s/index.html" % os.path.abspath(args.site))
         check("serve" in text, "opened as a file it says %r" % text)
         for missing, word in (("zentaphylfront.wasm", "zentaphylfront.wasm"),
                               ("instrument.png", "instrument.png"),
                               ("zentaphylfront.js", "zentaphylfront.js")):
-            folder = tempfile.mkdtemp(prefix="zentaphyl-site-")
-            try:
-                shutil.copytree(args.site, folder, dirs_exist_ok=True)
-                os.remove(os.path.join(folder, missing))
-                server = browsers.Server(folder)
-                try:
-                    text = status(page, server.origin + "/index.html")
-                finally:
-                    server.stop()
-            finally:
-                shutil.rmtree(folder, ignore_errors=True)
+            text = status_of_changed_site(
+                page, args.site, lambda folder: os.remove(os.path.join(folder, missing)))
             check(word in text, "without %s it says %r" % (missing, text))
-        # A photograph file cut short (a download that broke off) is refused,
-        # not drawn in part.
-        folder = tempfile.mkdtemp(prefix="zentaphyl-site-")
-        try:
-            shutil.copytree(args.site, folder, dirs_exist_ok=True)
+        def cut_short(folder):
+            # A download that broke off: refused, not drawn in part.
             photograph = os.path.join(folder, "instrument.png")
             os.truncate(photograph, os.path.getsize(photograph) // 2)
-            server = browsers.Server(folder)
-            try:
-                text = status(page, server.origin + "/index.html")
-            finally:
-                server.stop()
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
+
+        text = status_of_changed_site(page, args.site, cut_short)
         check("instrument.png" in text, "with instrument.png cut short it says %r" % text)
         if args.browser == "chromium":
             # A browser without WebAssembly (Chromium, with it taken away
@@ -852,13 +850,7 @@ def main():
     args = parser.parse_args()
     if args.browser == "firefox" and args.case in CHROMIUM_ONLY:
         parser.error("%s runs in Chromium only" % args.case)
-    try:
-        CASES[args.case](args)
-    except Failure as failure:
-        print("FAIL: %s" % failure)
-        return 1
-    print("PASS: %s" % args.case)
-    return 0
+    return browsers.run_case(CASES, args.case, args)
 
 
 if __name__ == "__main__":
